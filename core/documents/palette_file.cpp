@@ -1,0 +1,79 @@
+#include "core/documents/palette_file.hpp"
+
+namespace vantel {
+
+using platform::JSONNode;
+using platform::JSONValue;
+
+PaletteFile::PaletteFile(std::string name_, std::int64_t version_, std::vector<PaletteColorFileEntry> colors_,
+                         std::optional<platform::Date> createdDate_, std::optional<platform::Date> modifiedDate_)
+    : name(std::move(name_)),
+      version(version_),
+      colors(std::move(colors_)),
+      createdDate(createdDate_),
+      modifiedDate(modifiedDate_) {}
+
+PaletteFile::PaletteFile(const Palette& palette)
+    : name(palette.name), version(Palette::fileVersion), createdDate(palette.createdDate), modifiedDate(palette.modifiedDate) {
+  colors.reserve(palette.colors.size());
+  for (const PaletteColor& color : palette.colors)
+    colors.emplace_back(color.name, color.hex, color.opacity, std::string(color.colorSpace.rawValue()));
+}
+
+PaletteFile PaletteFile::decode(const JSONNode& node) {
+  const JSONNode colorsNode = node.member("colors");
+  std::vector<PaletteColorFileEntry> entries;
+  entries.reserve(colorsNode.count());
+  colorsNode.forEachElement([&](const JSONNode& element) {
+    const JSONNode space = element.member("colorSpace");
+    const JSONNode hex = element.member("hex");
+    const JSONNode opacity = element.member("opacity");
+    std::optional<std::string> colorName;
+    if (const auto value = element.memberIfPresent("name")) colorName = std::string(value->string());
+    entries.emplace_back(std::move(colorName), std::string(hex.string()), opacity.number(), std::string(space.string()));
+  });
+
+  std::optional<platform::Date> created;
+  if (const auto value = node.memberIfPresent("createdDate")) created = value->date();
+  std::optional<platform::Date> modified;
+  if (const auto value = node.memberIfPresent("modifiedDate")) modified = value->date();
+  const JSONNode nameNode = node.member("name");
+  const JSONNode versionNode = node.member("version");
+  return PaletteFile(std::string(nameNode.string()), versionNode.int64(), std::move(entries), created, modified);
+}
+
+JSONValue PaletteFile::encode() const {
+  JSONValue::Array entries;
+  entries.reserve(colors.size());
+  for (const PaletteColorFileEntry& entry : colors) {
+    JSONValue::Object object;
+    object.reserve(4);
+    object.emplace_back("colorSpace", entry.colorSpace);
+    object.emplace_back("hex", entry.hex);
+    if (entry.name) object.emplace_back("name", *entry.name);
+    object.emplace_back("opacity", entry.opacity);
+    entries.emplace_back(std::move(object));
+  }
+  JSONValue::Object object;
+  object.reserve(5);
+  object.emplace_back("colors", std::move(entries));
+  if (createdDate) object.emplace_back("createdDate", *createdDate);
+  if (modifiedDate) object.emplace_back("modifiedDate", *modifiedDate);
+  object.emplace_back("name", name);
+  object.emplace_back("version", version);
+  return object;
+}
+
+Palette PaletteFile::toPalette() const {
+  std::vector<PaletteColor> paletteColors;
+  paletteColors.reserve(colors.size());
+  for (const PaletteColorFileEntry& entry : colors) {
+    const PaletteColorSpace space = PaletteColorSpace::fromRawValue(entry.colorSpace).value_or(PaletteColorSpace::srgb);
+    paletteColors.emplace_back(platform::UUID::random(), entry.name, entry.hex, entry.opacity, space);
+  }
+  const platform::Date created = createdDate ? *createdDate : platform::now();
+  const platform::Date modified = modifiedDate ? *modifiedDate : platform::now();
+  return Palette(platform::UUID::random(), name, std::move(paletteColors), created, modified, false);
+}
+
+}  // namespace vantel

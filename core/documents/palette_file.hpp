@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/palette.hpp"
+#include "platform/foundation/date.hpp"
+#include "platform/foundation/json_reader.hpp"
+#include "platform/foundation/json_writer.hpp"
+
+namespace vantel {
+
+/// The document record between a palette and its JSON text. It keeps the
+/// name, the dates and the colours, but no ids and no favourite mark.
+struct PaletteFile {
+  /// One colour as the document holds it; the colour space is free text so
+  /// that any string can be read.
+  struct PaletteColorFileEntry {
+    std::optional<std::string> name;
+    std::string hex;
+    double opacity = 1.0;
+    std::string colorSpace;
+
+    PaletteColorFileEntry(std::optional<std::string> name, std::string hex, double opacity, std::string colorSpace)
+        : name(std::move(name)), hex(std::move(hex)), opacity(opacity), colorSpace(std::move(colorSpace)) {}
+
+    bool operator==(const PaletteColorFileEntry&) const = default;
+  };
+
+  std::string name;
+  std::int64_t version = Palette::fileVersion;
+  std::vector<PaletteColorFileEntry> colors;
+  std::optional<platform::Date> createdDate;
+  std::optional<platform::Date> modifiedDate;
+
+  PaletteFile(std::string name, std::int64_t version, std::vector<PaletteColorFileEntry> colors,
+              std::optional<platform::Date> createdDate, std::optional<platform::Date> modifiedDate);
+  /// The document record of a palette, at version 1.
+  explicit PaletteFile(const Palette& palette);
+
+  /// Reads the document object. Throws `DecodingError` as a whole.
+  static PaletteFile decode(const platform::JSONNode& node);
+  /// The document object with the keys "colors", "createdDate",
+  /// "modifiedDate" (each date only when present), "name" and "version".
+  platform::JSONValue encode() const;
+
+  /// A palette with fresh ids, normalised colours (unknown colour spaces
+  /// become sRGB) and absent dates set to now. Cannot fail.
+  Palette toPalette() const;
+
+  bool operator==(const PaletteFile&) const = default;
+};
+
+using PaletteColorFileEntry = PaletteFile::PaletteColorFileEntry;
+
+}  // namespace vantel

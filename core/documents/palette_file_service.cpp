@@ -1,0 +1,33 @@
+#include "core/documents/palette_file_service.hpp"
+
+#include "core/documents/palette_file.hpp"
+#include "platform/foundation/file_io.hpp"
+#include "platform/foundation/json_reader.hpp"
+#include "platform/foundation/json_writer.hpp"
+
+namespace vantel::PaletteFileService {
+
+const platform::ContentType& contentType() {
+  static const platform::ContentType type = platform::ContentType::vantelPalette();
+  return type;
+}
+
+Palette load(const platform::URL& url) { return decode(platform::readFile(url)); }
+
+Palette decode(const platform::Data& data) {
+  platform::JSONDecoder decoder;
+  return PaletteFile::decode(decoder.parse(data)).toPalette();
+}
+
+platform::Data encode(const Palette& palette) {
+  platform::JSONEncoder encoder;
+  encoder.prettyPrinted = true;
+  encoder.sortedKeys = true;
+  return encoder.encode(PaletteFile(palette).encode());
+}
+
+void save(const Palette& palette, const platform::URL& url) {
+  platform::writeFile(encode(palette), url, platform::WriteMode::atomic);
+}
+
+}  // namespace vantel::PaletteFileService

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/model/palette.hpp"
+#include "platform/foundation/content_type.hpp"
+#include "platform/foundation/data.hpp"
+#include "platform/foundation/url.hpp"
+
+// Reading and writing palette documents. Errors of file access
+// (`platform::CocoaError`) and of JSON coding (`platform::DecodingError`,
+// `platform::EncodingError`) reach the caller unchanged.
+namespace vantel::PaletteFileService {
+
+/// The palette document type, `ContentType::vantelPalette()`, copied once.
+const platform::ContentType& contentType();
+
+/// Reads the whole file and decodes it.
+Palette load(const platform::URL& url);
+/// Decodes a whole document: all or nothing.
+Palette decode(const platform::Data& data);
+/// The document text: sorted keys, pretty-printed, ISO 8601 dates.
+platform::Data encode(const Palette& palette);
+/// Encodes, then writes atomically; on any failure the file is untouched.
+void save(const Palette& palette, const platform::URL& url);
+
+}  // namespace vantel::PaletteFileService

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// A uniform type: an identifier and the identifiers it conforms to.
+struct ContentType {
+  std::string identifier;
+  std::vector<std::string> conformsTo;
+
+  /// An exported type declared by this program.
+  static ContentType exportedAs(std::string identifier, const ContentType& parent);
+  /// "public.json".
+  static const ContentType& json();
+  /// The palette document type; defined by the core, made once on first use.
+  static const ContentType& vantelPalette();
+
+  /// Whether this type is `other` or conforms to it.
+  bool conforms(const ContentType& other) const;
+
+  bool operator==(const ContentType&) const = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+/// A whole file's contents, or any other byte buffer.
+using Data = std::vector<std::uint8_t>;
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/foundation/data.hpp"
+#include "platform/foundation/url.hpp"
+
+namespace platform {
+
+/// How `writeFile` puts the bytes in place.
+enum class WriteMode {
+  /// A temporary file in the same folder, written, synced and renamed over
+  /// the target: the target holds the old or the whole new content.
+  atomic,
+  /// Open, truncate and write the target itself.
+  inPlace,
+};
+
+/// Reads the whole file. Throws `CocoaError` 260 (no such file), 257 (no
+/// permission) or 256 (a directory, or any other read failure).
+Data readFile(const URL& url);
+
+/// Writes `data` to `url`. Throws `CocoaError` 513 (no permission), 640 (out
+/// of space), 642 (read-only volume) or 512 (any other failure); on failure
+/// an atomic write leaves the previous file untouched.
+void writeFile(const Data& data, const URL& url, WriteMode mode = WriteMode::atomic);
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/foundation/json_reader.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+using simdjson::dom::element_type;
+using Kind = DecodingError::Kind;
+
+const char* typeName(element_type type) {
+  switch (type) {
+    case element_type::ARRAY: return "an array";
+    case element_type::OBJECT: return "an object";
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE: return "a number";
+    case element_type::STRING: return "a string";
+    case element_type::BOOL: return "a boolean";
+    case element_type::NULL_VALUE: return "null";
+  }
+  return "a value";
+}
+
+}  // namespace
+
+void JSONNode::appendPath(std::string& out) const {
+  if (parent_ == nullptr) return;
+  parent_->appendPath(out);
+  if (isIndex_) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, index_).ptr;
+    out += '[';
+    out.append(buffer, end);
+    out += ']';
+  } else {
+    if (!out.empty()) out += '.';
+    out += key_;
+  }
+}
+
+std::string JSONNode::codingPath() const {
+  std::string path;
+  appendPath(path);
+  return path;
+}
+
+void JSONNode::mismatch(const char* expected) const {
+  const element_type found = element_.type();
+  if (found == element_type::NULL_VALUE)
+    throw DecodingError(Kind::valueNotFound, codingPath(), std::string("expected ") + expected + " but found null");
+  throw DecodingError(Kind::typeMismatch, codingPath(),
+                      std::string("expected ") + expected + " but found " + typeName(found));
+}
+
+simdjson::dom::object JSONNode::object() const {
+  simdjson::dom::object result;
+  if (element_.get_object().get(result) != simdjson::SUCCESS) mismatch("an object");
+  return result;
+}
+
+simdjson::dom::array JSONNode::array() const {
+  simdjson::dom::array result;
+  if (element_.get_array().get(result) != simdjson::SUCCESS) mismatch("an array");
+  return result;
+}
+
+JSONNode JSONNode::member(std::string_view key) const& {
+  simdjson::dom::element value;
+  if (object().at_key(key).get(value) != simdjson::SUCCESS)
+    throw DecodingError(Kind::keyNotFound, codingPath(), "no value for the key \"" + std::string(key) + "\"");
+  return JSONNode(value, this, key);
+}
+
+std::optional<JSONNode> JSONNode::memberIfPresent(std::string_view key) const& {
+  simdjson::dom::element value;
+  if (object().at_key(key).get(value) != simdjson::SUCCESS || value.is_null()) return std::nullopt;
+  return JSONNode(value, this, key);
+}
+
+std::string_view JSONNode::string() const {
+  std::string_view result;
+  if (element_.get_string().get(result) != simdjson::SUCCESS) mismatch("a string");
+  return result;
+}
+
+double JSONNode::number() const {
+  switch (element_.type()) {
+    case element_type::INT64: return static_cast<double>(element_.get_int64().value_unsafe());
+    case element_type::UINT64: return static_cast<double>(element_.get_uint64().value_unsafe());
+    case element_type::DOUBLE: return element_.get_double().value_unsafe();
+    default: mismatch("a number");
+  }
+}
+
+std::int64_t JSONNode::int64() const {
+  switch (element_.type()) {
+    case element_type::INT64: return element_.get_int64().value_unsafe();
+    case element_type::UINT64: break;
+    case element_type::DOUBLE: {
+      // 2^63 itself is out of range; every double below it in magnitude fits.
+      const double value = element_.get_double().value_unsafe();
+      if (std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+        return static_cast<std::int64_t>(value);
+      break;
+    }
+    default: mismatch("an integer");
+  }
+  throw DecodingError(Kind::dataCorrupted, codingPath(), "the number does not fit in a signed 64-bit integer");
+}
+
+bool JSONNode::boolean() const {
+  bool result = false;
+  if (element_.get_bool().get(result) != simdjson::SUCCESS) mismatch("a boolean");
+  return result;
+}
+
+Date JSONNode::date() const {
+  const std::string_view text = string();
+  const auto date = dateFromISO8601(text);
+  if (!date) throw DecodingError(Kind::dataCorrupted, codingPath(), "expected an ISO 8601 date-time");
+  return *date;
+}
+
+const JSONNode& JSONDecoder::parse(const Data& data) {
+  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  // A UTF-8 byte-order mark is no part of the JSON value.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  simdjson::dom::element root;
+  const auto error = parser_.parse(text.data(), text.size()).get(root);
+  if (error != simdjson::SUCCESS)
+    throw DecodingError(Kind::dataCorrupted, "",
+                        std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");
+  root_.emplace(JSONNode(root, nullptr, std::string_view{}));
+  return *root_;
+}
+
+}  // namespace platform

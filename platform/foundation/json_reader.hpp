@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <simdjson.h>
+
+#include "platform/foundation/data.hpp"
+#include "platform/foundation/date.hpp"
+#include "platform/foundation/decoding_error.hpp"
+
+namespace platform {
+
+/// One value of a parsed JSON text, with the way to it. Every accessor
+/// throws `DecodingError` naming the coding path: `typeMismatch` for a value
+/// of another JSON type, `valueNotFound` for null, `keyNotFound` for a
+/// missing member, `dataCorrupted` for a value out of range.
+///
+/// A node refers to its parent for the path, so a node must not outlive the
+/// node it came from; members and elements are therefore only taken from
+/// named nodes, never from temporaries.
+class JSONNode {
+public:
+  bool isNull() const { return element_.is_null(); }
+  std::string codingPath() const;
+
+  /// The member; `keyNotFound` when absent.
+  JSONNode member(std::string_view key) const&;
+  JSONNode member(std::string_view key) const&& = delete;
+  /// The member, or nothing when the key is absent or holds null.
+  std::optional<JSONNode> memberIfPresent(std::string_view key) const&;
+  std::optional<JSONNode> memberIfPresent(std::string_view key) const&& = delete;
+
+  std::string_view string() const;
+  /// Any JSON number as a double.
+  double number() const;
+  /// An integral number within the signed 64-bit range (1.0 counts).
+  std::int64_t int64() const;
+  bool boolean() const;
+  /// An ISO 8601 date-time text.
+  Date date() const;
+
+  /// Calls `visit(const JSONNode&)` for each element of an array, in order.
+  template <typename Visit>
+  void forEachElement(Visit&& visit) const& {
+    std::size_t index = 0;
+    for (simdjson::dom::element element : array()) visit(JSONNode(element, this, index++));
+  }
+  template <typename Visit>
+  void forEachElement(Visit&&) const&& = delete;
+  /// The number of elements of an array.
+  std::size_t count() const { return array().size(); }
+
+private:
+  friend class JSONDecoder;
+  JSONNode(simdjson::dom::element element, const JSONNode* parent, std::string_view key)
+      : element_(element), parent_(parent), key_(key) {}
+  JSONNode(simdjson::dom::element element, const JSONNode* parent, std::size_t index)
+      : element_(element), parent_(parent), index_(index), isIndex_(true) {}
+
+  simdjson::dom::object object() const;
+  simdjson::dom::array array() const;
+  [[noreturn]] void mismatch(const char* expected) const;
+  void appendPath(std::string& out) const;
+
+  simdjson::dom::element element_;
+  const JSONNode* parent_ = nullptr;
+  std::string_view key_;
+  std::size_t index_ = 0;
+  bool isIndex_ = false;
+};
+
+/// A JSON reader over one text. Each reading makes its own decoder; the
+/// nodes it hands out live as long as it does.
+class JSONDecoder {
+public:
+  /// Parses the whole buffer; `dataCorrupted` when it is not one JSON value.
+  const JSONNode& parse(const Data& data);
+
+private:
+  simdjson::dom::parser parser_;
+  std::optional<JSONNode> root_;
+};
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/foundation/uuid.hpp"
+
+#include <atomic>
+#include <cstring>
+#include <pthread.h>
+#include <random>
+#include <uuid/uuid.h>
+
+namespace platform {
+namespace {
+
+// Bumped in a forked child so that no two processes share a random stream.
+std::atomic<unsigned> forkGeneration{0};
+
+void registerForkHandler() {
+  static const bool registered = [] {
+    ::pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1, std::memory_order_relaxed); });
+    return true;
+  }();
+  (void)registered;
+}
+
+struct RandomSource {
+  std::mt19937_64 engine;
+  unsigned generation = ~0u;
+
+  std::uint64_t next() {
+    const unsigned current = forkGeneration.load(std::memory_order_relaxed);
+    if (generation != current) {
+      std::random_device device;
+      std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+      engine.seed(seed);
+      generation = current;
+    }
+    return engine();
+  }
+};
+
+}  // namespace
+
+UUID UUID::random() {
+  registerForkHandler();
+  thread_local RandomSource source;
+  const std::uint64_t high = source.next();
+  const std::uint64_t low = source.next();
+  Bytes bytes;
+  std::memcpy(bytes.data(), &high, 8);
+  std::memcpy(bytes.data() + 8, &low, 8);
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  return UUID(bytes);
+}
+
+std::optional<UUID> UUID::fromString(std::string_view text) {
+  if (text.size() != 36) return std::nullopt;
+  char buffer[37];
+  std::memcpy(buffer, text.data(), 36);
+  buffer[36] = '\0';
+  Bytes bytes;
+  if (::uuid_parse(buffer, bytes.data()) != 0) return std::nullopt;
+  return UUID(bytes);
+}
+
+std::string UUID::uuidString() const {
+  char buffer[37];
+  ::uuid_unparse_upper(bytes_.data(), buffer);
+  return std::string(buffer, 36);
+}
+
+}  // namespace platform
+
+std::size_t std::hash<platform::UUID>::operator()(const platform::UUID& uuid) const noexcept {
+  std::uint64_t high;
+  std::uint64_t low;
+  std::memcpy(&high, uuid.bytes().data(), 8);
+  std::memcpy(&low, uuid.bytes().data() + 8, 8);
+  return static_cast<std::size_t>(high ^ (low * 0x9E3779B97F4A7C15ull));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Unicode text facilities over UTF-8, with a fast path for ASCII text.
+namespace platform::unicode {
+
+bool isASCII(std::string_view text);
+
+/// The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
+std::string repairedUTF8(std::string_view text);
+bool isValidUTF8(std::string_view text);
+
+/// The extended grapheme clusters (user-perceived characters) of valid
+/// UTF-8 text, as views into it.
+std::vector<std::string_view> graphemeClusters(std::string_view text);
+
+/// Full default case mapping, independent of any locale ("ß" gives "SS").
+std::string uppercased(std::string_view text);
+std::string lowercased(std::string_view text);
+
+/// The first Unicode scalar of valid UTF-8 text; U+FFFD for an empty text.
+char32_t firstScalar(std::string_view text);
+
+/// Numeric_Type is Decimal, Digit or Numeric.
+bool isNumeric(char32_t scalar);
+
+/// The categories Zs, Zl and Zp, the controls U+0009 to U+000D, and U+0085.
+bool isWhitespaceOrNewline(char32_t scalar);
+
+/// The text without leading and trailing white space and newlines.
+std::string_view trimmingWhitespaceAndNewlines(std::string_view text);
+
+}  // namespace platform::unicode
