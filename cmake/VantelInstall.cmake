@@ -20,6 +20,9 @@ install(FILES "${PROJECT_BINARY_DIR}/VantelConfig.cmake"
               "${PROJECT_BINARY_DIR}/VantelConfigVersion.cmake"
         DESTINATION ${VANTEL_CMAKE_DIR})
 
+# The pkg-config file finds the prefix relative to itself, so a staged or
+# moved installation works too.
+file(RELATIVE_PATH VANTEL_PC_TO_PREFIX "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
 configure_file("${PROJECT_SOURCE_DIR}/cmake/vantel.pc.in"
                "${PROJECT_BINARY_DIR}/vantel.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/vantel.pc"

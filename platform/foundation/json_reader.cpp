@@ -127,8 +127,10 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   // A UTF-8 byte-order mark is no part of the JSON value.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // simdjson copies the text; an empty buffer may have no address at all.
+  static constexpr char nothing[1] = {};
   simdjson::dom::element root;
-  const auto error = parser_.parse(text.data(), text.size()).get(root);
+  const auto error = parser_.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
   if (error != simdjson::SUCCESS)
     throw DecodingError(Kind::dataCorrupted, "",
                         std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");

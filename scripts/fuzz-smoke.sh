@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number
+# of seconds, all at once, on a copy of its seed corpus. A crash, leak or
+# sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+[[ "$seconds" -gt 0 ]] || { echo "fuzz-smoke: skipped"; exit 0; }
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+work=build/fuzz/runs
+rm -rf "$work" && mkdir -p "$work"
+pids=() names=()
+for target in build/fuzz/fuzz/fuzz_*; do
+  [[ -x "$target" && -f "$target" ]] || continue
+  name=$(basename "$target")
+  corpus=fuzz/corpus/${name#fuzz_}
+  mkdir -p "$work/$name/corpus"
+  cp -r "$corpus"/. "$work/$name/corpus/" 2>/dev/null || true
+  (cd "$work/$name" && exec "../../../../$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=65536 corpus >log.txt 2>&1) &
+  pids+=($!) names+=("$name")
+done
+
+status=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "fuzz-smoke: ${names[$i]}: $(grep -Eo 'Done [0-9]+ runs' "$work/${names[$i]}/log.txt" || echo done)"
+  else
+    echo "fuzz-smoke: ${names[$i]} FAILED" >&2
+    tail -n 60 "$work/${names[$i]}/log.txt" >&2
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "core/documents/palette_file.hpp"
+#include "core/documents/palette_file_service.hpp"
+#include "platform/foundation/decoding_error.hpp"
+#include "platform/foundation/json_writer.hpp"
+#include "test_support.hpp"
+
+using namespace vantel;
+using platform::DecodingError;
+
+namespace {
+
+constexpr std::string_view warmSunsetText = R"({
+  "colors" : [
+    {
+      "colorSpace" : "srgb",
+      "hex" : "#FF5733",
+      "name" : "Coral",
+      "opacity" : 1
+    },
+    {
+      "colorSpace" : "displayP3",
+      "hex" : "#FFC300",
+      "opacity" : 0.85
+    },
+    {
+      "colorSpace" : "genericRGB",
+      "hex" : "#900C3F",
+      "name" : "Deep Red",
+      "opacity" : 0.5
+    }
+  ],
+  "createdDate" : "2025-03-14T09:26:53Z",
+  "modifiedDate" : "2025-03-15T18:02:11Z",
+  "name" : "Warm Sunset",
+  "version" : 1
+})";
+
+platform::Date date(std::string_view text) { return *platform::dateFromISO8601(text); }
+
+Palette warmSunset() {
+  return Palette(platform::UUID::random(), "Warm Sunset",
+                 {PaletteColor("Coral", "#FF5733", 1, PaletteColorSpace::srgb),
+                  PaletteColor(std::nullopt, "#FFC300", 0.85, PaletteColorSpace::displayP3),
+                  PaletteColor("Deep Red", "#900C3F", 0.5, PaletteColorSpace::genericRGB)},
+                 date("2025-03-14T09:26:53Z"), date("2025-03-15T18:02:11Z"), true);
+}
+
+Palette decodeText(std::string_view text) { return PaletteFileService::decode(test::bytes(text)); }
+
+// A document with one colour whose members are given.
+std::string oneColour(std::string_view members) {
+  return R"({"name": "N", "version": 1, "colors": [{)" + std::string(members) + "}]}";
+}
+
+TEST(PaletteDocument, WritesTheWorkedExampleByteForByte) {
+  EXPECT_EQ(test::text(PaletteFileService::encode(warmSunset())), warmSunsetText);
+}
+
+TEST(PaletteDocument, ReadsTheWorkedExample) {
+  const Palette original = warmSunset();
+  const Palette read = decodeText(warmSunsetText);
+  EXPECT_EQ(read.name, "Warm Sunset");
+  EXPECT_EQ(read.createdDate, original.createdDate);
+  EXPECT_EQ(read.modifiedDate, original.modifiedDate);
+  EXPECT_FALSE(read.isFavorite);
+  EXPECT_NE(read.id, original.id);
+  ASSERT_EQ(read.colors.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.colors[i].name, original.colors[i].name);
+    EXPECT_EQ(read.colors[i].hex, original.colors[i].hex);
+    EXPECT_EQ(read.colors[i].opacity, original.colors[i].opacity);
+    EXPECT_EQ(read.colors[i].colorSpace, original.colors[i].colorSpace);
+    EXPECT_NE(read.colors[i].id, original.colors[i].id);
+  }
+  EXPECT_NE(read, original);
+}
+
+TEST(PaletteDocument, ReadsAnyLayout) {
+  const Palette compact = decodeText(
+      R"({"version":1,"name":"Warm Sunset","modifiedDate":"2025-03-15T18:02:11Z","createdDate":"2025-03-14T09:26:53Z",)"
+      R"("colors":[{"opacity":1,"name":"Coral","hex":"#FF5733","colorSpace":"srgb","id":"x","isFavorite":true}]})");
+  EXPECT_EQ(compact.colors.at(0).name, "Coral");
+  EXPECT_EQ(compact.createdDate, date("2025-03-14T09:26:53Z"));
+}
+
+TEST(PaletteDocument, ConvertsEntriesThroughTheColourConstructor) {
+  const struct {
+    std::string members;
+    std::string hex;
+    double opacity;
+    PaletteColorSpace space;
+  } cases[] = {
+      {R"("colorSpace": "DisplayP3", "hex": "#000000", "opacity": 1)", "#000000", 1, PaletteColorSpace::srgb},
+      {R"("colorSpace": "displayP3", "hex": "#000000", "opacity": 1)", "#000000", 1, PaletteColorSpace::displayP3},
+      {R"("colorSpace": "srgb", "hex": "#000000", "opacity": 1.5)", "#000000", 1, PaletteColorSpace::srgb},
+      {R"("colorSpace": "srgb", "hex": "#000000", "opacity": -1)", "#000000", 0, PaletteColorSpace::srgb},
+      {R"("colorSpace": "srgb", "hex": "abc", "opacity": 1)", "#AABBCC", 1, PaletteColorSpace::srgb},
+      {R"("colorSpace": "srgb", "hex": "", "opacity": 1)", "#000000", 1, PaletteColorSpace::srgb},
+      {R"("colorSpace": "srgb", "hex": "#123456", "opacity": 1e-320)", "#123456", 1e-320, PaletteColorSpace::srgb},
+  };
+  for (const auto& c : cases) {
+    const Palette palette = decodeText(oneColour(c.members));
+    ASSERT_EQ(palette.colors.size(), 1u);
+    EXPECT_EQ(palette.colors[0].hex, c.hex) << c.members;
+    EXPECT_EQ(palette.colors[0].opacity, c.opacity) << c.members;
+    EXPECT_EQ(palette.colors[0].colorSpace, c.space) << c.members;
+  }
+}
+
+TEST(PaletteDocument, FailsAsAWhole) {
+  using Kind = DecodingError::Kind;
+  const std::string good = R"("colorSpace": "srgb", "hex": "#000000", "opacity": 1)";
+  const struct {
+    std::string text;
+    Kind kind;
+    std::string path;
+  } cases[] = {
+      {"", Kind::dataCorrupted, ""},
+      {"not json", Kind::dataCorrupted, ""},
+      {"[]", Kind::typeMismatch, ""},
+      {R"({"name": "N", "version": 1, "colors": [}})", Kind::dataCorrupted, ""},
+      {R"({"name": "N", "version": 1})", Kind::keyNotFound, ""},
+      {R"({"version": 1, "colors": []})", Kind::keyNotFound, ""},
+      {R"({"name": "N", "colors": []})", Kind::keyNotFound, ""},
+      {R"({"name": null, "version": 1, "colors": []})", Kind::valueNotFound, "name"},
+      {R"({"name": "N", "version": "1", "colors": []})", Kind::typeMismatch, "version"},
+      {R"({"name": "N", "version": 1.5, "colors": []})", Kind::dataCorrupted, "version"},
+      {R"({"name": "N", "version": 9223372036854775808, "colors": []})", Kind::dataCorrupted, "version"},
+      {R"({"name": "N", "version": 1, "colors": {}})", Kind::typeMismatch, "colors"},
+      {R"({"name": "N", "version": 1, "colors": [1]})", Kind::typeMismatch, "colors[0]"},
+      {R"({"name": "N", "version": 1, "colors": [{"hex": "#000000", "opacity": 1}]})", Kind::keyNotFound, "colors[0]"},
+      {oneColour(R"("colorSpace": "srgb", "hex": "#000000", "opacity": "1")"), Kind::typeMismatch, "colors[0].opacity"},
+      {oneColour(R"("colorSpace": "srgb", "hex": 255, "opacity": 1)"), Kind::typeMismatch, "colors[0].hex"},
+      {oneColour(R"("colorSpace": "srgb", "hex": "#000000", "opacity": 1, "name": 3)"), Kind::typeMismatch,
+       "colors[0].name"},
+      {R"({"name": "N", "version": 1, "colors": [], "createdDate": "2025-03-14"})", Kind::dataCorrupted, "createdDate"},
+      {R"({"name": "N", "version": 1, "colors": [], "modifiedDate": 5})", Kind::typeMismatch, "modifiedDate"},
+      // The keyed palette form is no document: it has no "version".
+      {R"({"id": "0B7F1E52-3B9A-4D3C-9C1E-6B0F9E2A7D11", "name": "N", "colors": [], "isFavorite": false,
+          "createdDate": "2025-03-14T09:26:53Z", "modifiedDate": "2025-03-14T09:26:53Z"})",
+       Kind::keyNotFound, ""},
+      {R"({"name": "N", "version": 1, "colors": [{)" + good + "}, {" + good + R"(, "opacity": 1e999}]})",
+       Kind::dataCorrupted, ""},
+      {R"({"name": "N\ud800", "version": 1, "colors": []})", Kind::dataCorrupted, ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      decodeText(c.text);
+      ADD_FAILURE() << "decoded: " << c.text;
+    } catch (const DecodingError& error) {
+      EXPECT_EQ(error.kind, c.kind) << c.text << ": " << error.what();
+      EXPECT_EQ(error.codingPath, c.path) << c.text << ": " << error.what();
+    }
+  }
+}
+
+TEST(PaletteDocument, RejectsDeepNestingWithoutOverflowingTheStack) {
+  const std::string deep = R"({"name": "N", "version": 1, "colors": [], "x": )" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}";
+  EXPECT_THROW(decodeText(deep), DecodingError);
+}
+
+TEST(PaletteDocument, AcceptsWhatIsNoError) {
+  const Palette palette = decodeText(R"({"name": "", "version": 2, "colors": [], "createdDate": null})");
+  EXPECT_EQ(palette.name, "");
+  EXPECT_TRUE(palette.colors.empty());
+  EXPECT_NO_THROW(decodeText(R"({"name": "N", "version": -9223372036854775808, "colors": []})"));
+  EXPECT_NO_THROW(decodeText(R"({"name": "N", "version": 1.0, "colors": []})"));
+  EXPECT_NO_THROW(decodeText("\xEF\xBB\xBF{\"name\": \"N\", \"version\": 1, \"colors\": []}"));
+}
+
+TEST(PaletteDocument, AbsentDatesAreTheTimeOfReading) {
+  const platform::Date before = platform::now();
+  const Palette palette = decodeText(R"({"name": "N", "version": 1, "colors": [], "modifiedDate": null})");
+  const platform::Date after = platform::now();
+  EXPECT_LE(before, palette.createdDate);
+  EXPECT_LE(palette.createdDate, palette.modifiedDate);
+  EXPECT_LE(palette.modifiedDate, after);
+}
+
+TEST(PaletteDocument, UnnamedEntriesAreWrittenWithoutName) {
+  const Palette palette = decodeText(oneColour(R"("colorSpace": "srgb", "hex": "#000000", "opacity": 1, "name": null)"));
+  EXPECT_FALSE(palette.colors.at(0).name);
+  // Only the palette's own name is written.
+  const std::string text = test::text(PaletteFileService::encode(palette));
+  EXPECT_EQ(text.find("\"name\""), text.rfind("\"name\"")) << text;
+  EXPECT_NE(text.find("\"name\" : \"N\""), std::string::npos) << text;
+}
+
+TEST(PaletteDocument, RoundTripsNamesAndLosesFractionsOfSeconds) {
+  Palette palette("Brand/Web \"quoted\" \\ \u00E9\u6F22\t", {});
+  palette.createdDate = date("2025-03-14T09:26:53.750Z");
+  const std::string text = test::text(PaletteFileService::encode(palette));
+  EXPECT_NE(text.find(R"("name" : "Brand\/Web \"quoted\" \\ )" "\u00E9\u6F22" R"(\t")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("colors" : [])"), std::string::npos) << text;
+  const Palette read = decodeText(text);
+  EXPECT_EQ(read.name, palette.name);
+  EXPECT_EQ(read.createdDate, date("2025-03-14T09:26:53Z"));
+  EXPECT_TRUE(read.colors.empty());
+}
+
+TEST(PaletteDocument, WritingAnOpacityThatIsNotFiniteFails) {
+  Palette palette("N", {PaletteColor(std::nullopt, "#000000")});
+  palette.colors[0].opacity = std::numeric_limits<double>::infinity();
+  EXPECT_THROW(PaletteFileService::encode(palette), platform::EncodingError);
+  palette.colors[0].opacity = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(PaletteFileService::encode(palette), platform::EncodingError);
+}
+
+TEST(PaletteDocument, EncodingIsDeterministic) {
+  const Palette palette = warmSunset();
+  EXPECT_EQ(PaletteFileService::encode(palette), PaletteFileService::encode(palette));
+}
+
+}  // namespace
