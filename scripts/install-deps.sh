@@ -10,7 +10,7 @@ packages=(
   libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libplist-dev
   libgtk-4-dev libcli11-dev
   fonts-dejavu-core shared-mime-info locales
-  clang libclang-rt-14-dev xvfb
+  clang clang-format libclang-rt-14-dev xvfb
 )
 
 missing=()

@@ -14,7 +14,10 @@ PaletteFile::PaletteFile(std::string name_, std::int64_t version_, std::vector<P
       modifiedDate(modifiedDate_) {}
 
 PaletteFile::PaletteFile(const Palette& palette)
-    : name(palette.name), version(Palette::fileVersion), createdDate(palette.createdDate), modifiedDate(palette.modifiedDate) {
+    : name(palette.name),
+      version(Palette::fileVersion),
+      createdDate(palette.createdDate),
+      modifiedDate(palette.modifiedDate) {
   colors.reserve(palette.colors.size());
   for (const PaletteColor& color : palette.colors)
     colors.emplace_back(color.name, color.hex, color.opacity, std::string(color.colorSpace.rawValue()));
@@ -30,7 +33,8 @@ PaletteFile PaletteFile::decode(const JSONNode& node) {
     const JSONNode opacity = element.member("opacity");
     std::optional<std::string> colorName;
     if (const auto value = element.memberIfPresent("name")) colorName = std::string(value->string());
-    entries.emplace_back(std::move(colorName), std::string(hex.string()), opacity.number(), std::string(space.string()));
+    entries.emplace_back(std::move(colorName), std::string(hex.string()), opacity.number(),
+                         std::string(space.string()));
   });
 
   std::optional<platform::Date> created;

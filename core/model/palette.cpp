@@ -13,8 +13,8 @@ Palette::Palette(std::string name_, std::vector<PaletteColor> colors_)
   modifiedDate = platform::now();
 }
 
-Palette::Palette(platform::UUID id_, std::string name_, std::vector<PaletteColor> colors_,
-                 platform::Date createdDate_, platform::Date modifiedDate_, bool isFavorite_)
+Palette::Palette(platform::UUID id_, std::string name_, std::vector<PaletteColor> colors_, platform::Date createdDate_,
+                 platform::Date modifiedDate_, bool isFavorite_)
     : id(id_),
       name(std::move(name_)),
       colors(std::move(colors_)),

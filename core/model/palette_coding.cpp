@@ -31,9 +31,9 @@ JSONValue encodeJSON(const Palette& palette) {
   colors.reserve(palette.colors.size());
   for (const PaletteColor& color : palette.colors) colors.push_back(encodeJSON(color));
   return JSONValue::Object{
-      {"id", palette.id.uuidString()},          {"name", palette.name},
-      {"colors", std::move(colors)},            {"createdDate", palette.createdDate},
-      {"modifiedDate", palette.modifiedDate},   {"isFavorite", palette.isFavorite},
+      {"id", palette.id.uuidString()},        {"name", palette.name},
+      {"colors", std::move(colors)},          {"createdDate", palette.createdDate},
+      {"modifiedDate", palette.modifiedDate}, {"isFavorite", palette.isFavorite},
   };
 }
 

@@ -18,8 +18,8 @@ double clampOpacity(double opacity) {
 
 }  // namespace
 
-PaletteColor::PaletteColor(platform::UUID id_, std::optional<std::string> name_, std::string_view hex_,
-                           double opacity_, PaletteColorSpace colorSpace_)
+PaletteColor::PaletteColor(platform::UUID id_, std::optional<std::string> name_, std::string_view hex_, double opacity_,
+                           PaletteColorSpace colorSpace_)
     : id(id_),
       name(std::move(name_)),
       hex(ColorEngine::normalizeHex(hex_)),

@@ -10,7 +10,7 @@ namespace vantel {
 /// The RGB colour space a palette colour belongs to. Its raw value is the
 /// text written to files.
 class PaletteColorSpace {
-public:
+ public:
   enum Case : std::uint8_t { srgb, displayP3, genericRGB };
 
   constexpr PaletteColorSpace(Case value) : value_(value) {}
@@ -26,7 +26,7 @@ public:
   /// "sRGB", "Display P3" or "Generic RGB".
   std::string_view displayName() const;
 
-private:
+ private:
   Case value_;
 };
 

@@ -9,9 +9,7 @@ std::string describe(int code, const std::string& path, int errnoValue) {
   const std::string file = path.empty() ? std::string("The file") : "The file \"" + path + "\"";
   std::string text;
   switch (code) {
-    case CocoaError::fileReadNoSuchFile:
-      text = file + " couldn't be opened because there is no such file.";
-      break;
+    case CocoaError::fileReadNoSuchFile: text = file + " couldn't be opened because there is no such file."; break;
     case CocoaError::fileReadNoPermission:
       text = file + " couldn't be opened because you don't have permission to view it.";
       break;
@@ -21,21 +19,15 @@ std::string describe(int code, const std::string& path, int errnoValue) {
     case CocoaError::fileReadUnsupportedScheme:
       text = file + " couldn't be opened because the file kind is not supported.";
       break;
-    case CocoaError::fileReadUnknown:
-      text = file + " couldn't be opened.";
-      break;
+    case CocoaError::fileReadUnknown: text = file + " couldn't be opened."; break;
     case CocoaError::fileWriteNoPermission:
       text = file + " couldn't be saved because you don't have permission.";
       break;
-    case CocoaError::fileWriteOutOfSpace:
-      text = file + " couldn't be saved because there isn't enough space.";
-      break;
+    case CocoaError::fileWriteOutOfSpace: text = file + " couldn't be saved because there isn't enough space."; break;
     case CocoaError::fileWriteVolumeReadOnly:
       text = file + " couldn't be saved because the volume is read only.";
       break;
-    default:
-      text = file + " couldn't be saved.";
-      break;
+    default: text = file + " couldn't be saved."; break;
   }
   if (errnoValue != 0) {
     text.pop_back();  // the full stop; the reason follows it

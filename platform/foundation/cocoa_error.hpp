@@ -8,7 +8,7 @@ namespace platform {
 /// A file-access error with the Cocoa error domain's codes, so callers can
 /// tell the kinds of failure apart exactly as the code says.
 class CocoaError : public std::runtime_error {
-public:
+ public:
   enum Code : int {
     fileReadUnknown = 256,
     fileReadNoPermission = 257,

@@ -98,8 +98,7 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
     const bool negative = text[pos] == '-';
     ++pos;
     int oh, om;
-    if (!readDigits(text, pos, 2, oh) || !expect(text, pos, ':') || !readDigits(text, pos, 2, om) || oh > 23 ||
-        om > 59)
+    if (!readDigits(text, pos, 2, oh) || !expect(text, pos, ':') || !readDigits(text, pos, 2, om) || oh > 23 || om > 59)
       return std::nullopt;
     offset = minutes{(negative ? -1 : 1) * (oh * 60 + om)};
   } else {

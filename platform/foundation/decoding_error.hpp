@@ -8,7 +8,7 @@ namespace platform {
 /// A JSON decoding failure. The whole decoding fails; `codingPath` names the
 /// value concerned, as in `colors[2].hex` (empty for the whole text).
 class DecodingError : public std::runtime_error {
-public:
+ public:
   enum class Kind { dataCorrupted, keyNotFound, typeMismatch, valueNotFound };
 
   DecodingError(Kind kind, std::string codingPath, std::string debugDescription);

@@ -23,16 +23,21 @@ struct FileDescriptor {
 
 [[noreturn]] void throwReadError(const URL& url, int error) {
   int code = CocoaError::fileReadUnknown;
-  if (error == ENOENT || error == ENOTDIR) code = CocoaError::fileReadNoSuchFile;
-  else if (error == EACCES || error == EPERM) code = CocoaError::fileReadNoPermission;
+  if (error == ENOENT || error == ENOTDIR)
+    code = CocoaError::fileReadNoSuchFile;
+  else if (error == EACCES || error == EPERM)
+    code = CocoaError::fileReadNoPermission;
   throw CocoaError(code, url.path(), error);
 }
 
 [[noreturn]] void throwWriteError(const URL& url, int error) {
   int code = CocoaError::fileWriteUnknown;
-  if (error == EACCES || error == EPERM) code = CocoaError::fileWriteNoPermission;
-  else if (error == ENOSPC || error == EDQUOT) code = CocoaError::fileWriteOutOfSpace;
-  else if (error == EROFS) code = CocoaError::fileWriteVolumeReadOnly;
+  if (error == EACCES || error == EPERM)
+    code = CocoaError::fileWriteNoPermission;
+  else if (error == ENOSPC || error == EDQUOT)
+    code = CocoaError::fileWriteOutOfSpace;
+  else if (error == EROFS)
+    code = CocoaError::fileWriteVolumeReadOnly;
   throw CocoaError(code, url.path(), error);
 }
 
@@ -75,8 +80,7 @@ void writeAtomically(const Data& data, const URL& url) {
   };
   // Replacing a file keeps its permissions.
   struct stat existing {};
-  if (::stat(url.path().c_str(), &existing) == 0 && ::fchmod(file.fd, existing.st_mode & 07777) != 0)
-    fail(errno);
+  if (::stat(url.path().c_str(), &existing) == 0 && ::fchmod(file.fd, existing.st_mode & 07777) != 0) fail(errno);
   if (!writeAll(file.fd, data)) fail(errno);
   if (::fsync(file.fd) != 0) fail(errno);
   const int fd = file.fd;
@@ -131,8 +135,10 @@ Data readFile(const URL& url) {
 }
 
 void writeFile(const Data& data, const URL& url, WriteMode mode) {
-  if (mode == WriteMode::atomic) writeAtomically(data, url);
-  else writeInPlace(data, url);
+  if (mode == WriteMode::atomic)
+    writeAtomically(data, url);
+  else
+    writeInPlace(data, url);
 }
 
 }  // namespace platform

@@ -22,7 +22,7 @@ namespace platform {
 /// node it came from; members and elements are therefore only taken from
 /// named nodes, never from temporaries.
 class JSONNode {
-public:
+ public:
   bool isNull() const { return element_.is_null(); }
   std::string codingPath() const;
 
@@ -53,7 +53,7 @@ public:
   /// The number of elements of an array.
   std::size_t count() const { return array().size(); }
 
-private:
+ private:
   friend class JSONDecoder;
   JSONNode(simdjson::dom::element element, const JSONNode* parent, std::string_view key)
       : element_(element), parent_(parent), key_(key) {}
@@ -75,11 +75,11 @@ private:
 /// A JSON reader over one text. Each reading makes its own decoder; the
 /// nodes it hands out live as long as it does.
 class JSONDecoder {
-public:
+ public:
   /// Parses the whole buffer; `dataCorrupted` when it is not one JSON value.
   const JSONNode& parse(const Data& data);
 
-private:
+ private:
   simdjson::dom::parser parser_;
   std::optional<JSONNode> root_;
 };

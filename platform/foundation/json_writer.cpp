@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 class Writer {
-public:
+ public:
   explicit Writer(const JSONEncoder& settings) : settings_(settings) {}
 
   void write(const JSONValue& value, int depth) {
@@ -17,7 +17,7 @@ public:
 
   Data take() { return std::move(out_); }
 
-private:
+ private:
   void append(std::string_view text) { out_.insert(out_.end(), text.begin(), text.end()); }
   void append(char c) { out_.push_back(static_cast<std::uint8_t>(c)); }
 

@@ -14,7 +14,7 @@ namespace platform {
 
 /// A value the JSON writer refuses (a number that is not finite).
 class EncodingError : public std::runtime_error {
-public:
+ public:
   EncodingError(std::string codingPath, const std::string& description);
   std::string codingPath;
 };

@@ -9,7 +9,7 @@ namespace platform {
 /// A local file URL: a file-system path with the path operations the core
 /// relies on.
 class URL {
-public:
+ public:
   /// A URL for the given file-system path, taken as it is.
   static URL fileURL(std::string path);
   /// Parses a `file://` URI (percent-decoded, local host only) or takes any
@@ -31,7 +31,7 @@ public:
 
   bool operator==(const URL&) const = default;
 
-private:
+ private:
   explicit URL(std::string path) : path_(std::move(path)) {}
   std::string path_;
 };

@@ -11,7 +11,7 @@ namespace platform {
 
 /// A 128-bit universally unique identifier.
 class UUID {
-public:
+ public:
   using Bytes = std::array<std::uint8_t, 16>;
 
   /// The nil UUID (all zero).
@@ -30,7 +30,7 @@ public:
 
   bool operator==(const UUID&) const = default;
 
-private:
+ private:
   Bytes bytes_{};
 };
 

@@ -7,7 +7,8 @@
 #include <core/version.hpp>
 
 int main() {
-  const std::string text = R"({"name": "Consumer", "version": 1, "colors": [{"hex": "abc", "opacity": 1, "colorSpace": "srgb"}]})";
+  const std::string text =
+      R"({"name": "Consumer", "version": 1, "colors": [{"hex": "abc", "opacity": 1, "colorSpace": "srgb"}]})";
   const vantel::Palette palette = vantel::PaletteFileService::decode(platform::Data(text.begin(), text.end()));
   if (palette.colors.at(0).hex != "#AABBCC" || vantel::ColorEngine::normalizeHex("ff8000") != "#FF8000") return 1;
   std::printf("vantel %s: %s\n", vantel::version, palette.name.c_str());

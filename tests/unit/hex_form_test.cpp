@@ -24,25 +24,38 @@ TEST_P(NormalizeHexTest, GivesTheNormalForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NormalizeHexTest,
-    ::testing::Values(
-        NormalizeCase{"#ff8000", "#FF8000"}, NormalizeCase{"ff8000", "#FF8000"},
-        NormalizeCase{"  #Ff8000\n", "#FF8000"},
-        NormalizeCase{"\u00A0#0a0B0c\u2029", "#0A0B0C"},  // no-break space, paragraph separator
-        NormalizeCase{"#abc", "#AABBCC"}, NormalizeCase{"#ABC\t", "#AABBCC"},
-        NormalizeCase{"#FF800080", "#FF8000"}, NormalizeCase{"#FF8000ZZ", "#FF8000"},
-        NormalizeCase{"##F#F#F", "#FFFFFF"}, NormalizeCase{"#F80C", "#000000"}, NormalizeCase{"#12345", "#000000"},
-        NormalizeCase{"# FFF", "#000000"}, NormalizeCase{"0x123456", "#000000"},
-        NormalizeCase{"#GG0000", "#000000"}, NormalizeCase{"\u00DF" "ab", "#000000"},  // "SSAB"
-        NormalizeCase{"", "#000000"},
-        NormalizeCase{"#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16", "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16"},
-        // The rest of the white-space set, and what is not in it.
-        NormalizeCase{"\u0085\u2028 abc \u3000", "#AABBCC"}, NormalizeCase{"\x1f" "abc", "#000000"},
-        // CR LF is one character: these are eight characters, cut to six.
-        NormalizeCase{"FF8000\r\nZ", "#FF8000"}, NormalizeCase{"A\r\nB", "#000000"},
-        // A combining mark joins its base into one character.
-        NormalizeCase{"1\u0301" "23", "#1\u03011\u0301" "2233"},
-        // Full case mapping, and a non-ASCII letter is no hex digit.
-        NormalizeCase{"\u00E9" "12", "#000000"}, NormalizeCase{"\xFF" "12", "#000000"}));
+    ::testing::Values(NormalizeCase{"#ff8000", "#FF8000"}, NormalizeCase{"ff8000", "#FF8000"},
+                      NormalizeCase{"  #Ff8000\n", "#FF8000"},
+                      NormalizeCase{"\u00A0#0a0B0c\u2029", "#0A0B0C"},  // no-break space, paragraph separator
+                      NormalizeCase{"#abc", "#AABBCC"}, NormalizeCase{"#ABC\t", "#AABBCC"},
+                      NormalizeCase{"#FF800080", "#FF8000"}, NormalizeCase{"#FF8000ZZ", "#FF8000"},
+                      NormalizeCase{"##F#F#F", "#FFFFFF"}, NormalizeCase{"#F80C", "#000000"},
+                      NormalizeCase{"#12345", "#000000"}, NormalizeCase{"# FFF", "#000000"},
+                      NormalizeCase{"0x123456", "#000000"}, NormalizeCase{"#GG0000", "#000000"},
+                      NormalizeCase{"\u00DF"
+                                    "ab",
+                                    "#000000"},  // "SSAB"
+                      NormalizeCase{"", "#000000"},
+                      NormalizeCase{"#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16", "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16"},
+                      // The rest of the white-space set, and what is not in it.
+                      NormalizeCase{"\u0085\u2028 abc \u3000", "#AABBCC"},
+                      NormalizeCase{"\x1f"
+                                    "abc",
+                                    "#000000"},
+                      // CR LF is one character: these are eight characters, cut to six.
+                      NormalizeCase{"FF8000\r\nZ", "#FF8000"}, NormalizeCase{"A\r\nB", "#000000"},
+                      // A combining mark joins its base into one character.
+                      NormalizeCase{"1\u0301"
+                                    "23",
+                                    "#1\u03011\u0301"
+                                    "2233"},
+                      // Full case mapping, and a non-ASCII letter is no hex digit.
+                      NormalizeCase{"\u00E9"
+                                    "12",
+                                    "#000000"},
+                      NormalizeCase{"\xFF"
+                                    "12",
+                                    "#000000"}));
 
 TEST(HexForm, NonASCIIDigitsNormaliseButDoNotParse) {
   const std::string fullwidth = "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16";
@@ -98,7 +111,8 @@ TEST(HexForm, ClampsValuesBeyondAnyByte) {
 }
 
 TEST(HexForm, ValidityFollowsWhatNormalisationAccepts) {
-  for (const char* valid : {"#abc", "000", "#000000", "ff8000", "#FF8000ZZ"}) EXPECT_TRUE(ColorEngine::isValidHex(valid)) << valid;
+  for (const char* valid : {"#abc", "000", "#000000", "ff8000", "#FF8000ZZ"})
+    EXPECT_TRUE(ColorEngine::isValidHex(valid)) << valid;
   for (const char* invalid : {"", "zzz", "#F80C", "not a colour", "#GG0000"})
     EXPECT_FALSE(ColorEngine::isValidHex(invalid)) << invalid;
 }

@@ -12,7 +12,7 @@ namespace {
 
 // Switches the process to a decimal-comma locale for one test.
 class DecimalCommaLocale : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     previous_ = std::setlocale(LC_ALL, nullptr);
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
@@ -21,7 +21,7 @@ protected:
   }
   void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
 
-private:
+ private:
   std::string previous_;
 };
 

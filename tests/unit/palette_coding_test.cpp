@@ -31,8 +31,9 @@ TEST(PaletteCoding, PaletteRoundTripsWithIdsAndFavourite) {
 }
 
 TEST(PaletteCoding, ColourValuesAreStoredAsFound) {
-  const PaletteColor color = decodeColor(std::string("{") + std::string(colorId) +
-                                         ", \"hex\": \"abc\", \"opacity\": 2, \"colorSpace\": \"genericRGB\", \"name\": null}");
+  const PaletteColor color =
+      decodeColor(std::string("{") + std::string(colorId) +
+                  ", \"hex\": \"abc\", \"opacity\": 2, \"colorSpace\": \"genericRGB\", \"name\": null}");
   EXPECT_EQ(color.hex, "abc");
   EXPECT_EQ(color.opacity, 2);
   EXPECT_EQ(color.colorSpace, PaletteColorSpace::genericRGB);
@@ -47,10 +48,11 @@ TEST(PaletteCoding, ColourFailures) {
     DecodingError::Kind kind;
     std::string path;
   } cases[] = {
-      {"{" + id + ", \"hex\": \"#000000\", \"opacity\": 1, \"colorSpace\": \"cmyk\"}", DecodingError::Kind::dataCorrupted,
-       "colorSpace"},
+      {"{" + id + ", \"hex\": \"#000000\", \"opacity\": 1, \"colorSpace\": \"cmyk\"}",
+       DecodingError::Kind::dataCorrupted, "colorSpace"},
       {"{" + id + ", \"hex\": \"#000000\", \"colorSpace\": \"srgb\"}", DecodingError::Kind::keyNotFound, ""},
-      {"{" + id + ", \"hex\": null, \"opacity\": 1, \"colorSpace\": \"srgb\"}", DecodingError::Kind::valueNotFound, "hex"},
+      {"{" + id + ", \"hex\": null, \"opacity\": 1, \"colorSpace\": \"srgb\"}", DecodingError::Kind::valueNotFound,
+       "hex"},
       {"{" + id + ", \"hex\": 1, \"opacity\": 1, \"colorSpace\": \"srgb\"}", DecodingError::Kind::typeMismatch, "hex"},
       {"{\"id\": \"nope\", \"hex\": \"#000000\", \"opacity\": 1, \"colorSpace\": \"srgb\"}",
        DecodingError::Kind::dataCorrupted, "id"},

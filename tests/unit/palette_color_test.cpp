@@ -13,7 +13,8 @@ namespace {
 TEST(PaletteColor, ConstructorClampsOpacity) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::pair<double, double> cases[] = {{-0.5, 0}, {1.7, 1}, {nan, 0}, {0.25, 0.25}, {1, 1}, {0, 0}};
-  for (const auto& [given, stored] : cases) EXPECT_EQ(PaletteColor(std::nullopt, "#000000", given).opacity, stored) << given;
+  for (const auto& [given, stored] : cases)
+    EXPECT_EQ(PaletteColor(std::nullopt, "#000000", given).opacity, stored) << given;
 }
 
 TEST(PaletteColor, ConstructorNormalisesHexAndKeepsTheRest) {

@@ -38,7 +38,8 @@ TEST(PaletteFileService, ContentTypeIsTheDocumentTypeConformingToJSON) {
 
   std::vector<std::thread> threads;
   std::vector<const platform::ContentType*> seen(8);
-  for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &PaletteFileService::contentType(); });
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back([&, i] { seen[i] = &PaletteFileService::contentType(); });
   for (auto& thread : threads) thread.join();
   for (const auto* type_ : seen) EXPECT_EQ(type_, &PaletteFileService::contentType());
 }

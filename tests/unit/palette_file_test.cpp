@@ -157,8 +157,8 @@ TEST(PaletteDocument, FailsAsAWhole) {
 }
 
 TEST(PaletteDocument, RejectsDeepNestingWithoutOverflowingTheStack) {
-  const std::string deep = R"({"name": "N", "version": 1, "colors": [], "x": )" + std::string(100000, '[') +
-                           std::string(100000, ']') + "}";
+  const std::string deep =
+      R"({"name": "N", "version": 1, "colors": [], "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
   EXPECT_THROW(decodeText(deep), DecodingError);
 }
 
@@ -181,7 +181,8 @@ TEST(PaletteDocument, AbsentDatesAreTheTimeOfReading) {
 }
 
 TEST(PaletteDocument, UnnamedEntriesAreWrittenWithoutName) {
-  const Palette palette = decodeText(oneColour(R"("colorSpace": "srgb", "hex": "#000000", "opacity": 1, "name": null)"));
+  const Palette palette =
+      decodeText(oneColour(R"("colorSpace": "srgb", "hex": "#000000", "opacity": 1, "name": null)"));
   EXPECT_FALSE(palette.colors.at(0).name);
   // Only the palette's own name is written.
   const std::string text = test::text(PaletteFileService::encode(palette));
@@ -193,7 +194,11 @@ TEST(PaletteDocument, RoundTripsNamesAndLosesFractionsOfSeconds) {
   Palette palette("Brand/Web \"quoted\" \\ \u00E9\u6F22\t", {});
   palette.createdDate = date("2025-03-14T09:26:53.750Z");
   const std::string text = test::text(PaletteFileService::encode(palette));
-  EXPECT_NE(text.find(R"("name" : "Brand\/Web \"quoted\" \\ )" "\u00E9\u6F22" R"(\t")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("name" : "Brand\/Web \"quoted\" \\ )"
+                      "\u00E9\u6F22"
+                      R"(\t")"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find(R"("colors" : [])"), std::string::npos) << text;
   const Palette read = decodeText(text);
   EXPECT_EQ(read.name, palette.name);

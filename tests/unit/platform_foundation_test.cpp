@@ -40,10 +40,10 @@ TEST(Date, ReadsRFC3339DateTimes) {
     ASSERT_TRUE(read) << text;
     EXPECT_EQ(*read, date) << text;
   }
-  for (const char* text : {"2025-03-14", "2025-03-14T09:26:53", "2025-03-14 09:26:53Z", "2025-02-29T00:00:00Z",
-                           "2025-13-01T00:00:00Z", "2025-03-14T24:00:00Z", "2025-03-14T09:60:00Z",
-                           "2025-03-14T09:26:53.Z", "2025-03-14T09:26:53Z ", "2025-03-14T09:26:53+0200", "",
-                           "20250314T092653Z", "２０２５-03-14T09:26:53Z"})
+  for (const char* text :
+       {"2025-03-14", "2025-03-14T09:26:53", "2025-03-14 09:26:53Z", "2025-02-29T00:00:00Z", "2025-13-01T00:00:00Z",
+        "2025-03-14T24:00:00Z", "2025-03-14T09:60:00Z", "2025-03-14T09:26:53.Z", "2025-03-14T09:26:53Z ",
+        "2025-03-14T09:26:53+0200", "", "20250314T092653Z", "２０２５-03-14T09:26:53Z"})
     EXPECT_FALSE(dateFromISO8601(text)) << text;
 }
 
@@ -59,7 +59,8 @@ TEST(UUID, RandomIsVersion4AndTextRoundTrips) {
     seen.insert(text);
   }
   EXPECT_EQ(seen.size(), 1000u);
-  EXPECT_EQ(UUID::fromString("0b7f1e52-3b9a-4d3c-9c1e-6b0f9e2a7d11")->uuidString(), "0B7F1E52-3B9A-4D3C-9C1E-6B0F9E2A7D11");
+  EXPECT_EQ(UUID::fromString("0b7f1e52-3b9a-4d3c-9c1e-6b0f9e2a7d11")->uuidString(),
+            "0B7F1E52-3B9A-4D3C-9C1E-6B0F9E2A7D11");
   for (const char* bad : {"", "0B7F1E52-3B9A-4D3C-9C1E-6B0F9E2A7D1", "0B7F1E52-3B9A-4D3C-9C1E-6B0F9E2A7D11x",
                           "0B7F1E52X3B9A-4D3C-9C1E-6B0F9E2A7D11", "GB7F1E52-3B9A-4D3C-9C1E-6B0F9E2A7D11"})
     EXPECT_FALSE(UUID::fromString(bad)) << bad;
@@ -117,8 +118,8 @@ TEST(URL, ParsesFileURIs) {
   EXPECT_EQ(URL::fromArgument("file://localhost/tmp/a.ase")->path(), "/tmp/a.ase");
   EXPECT_EQ(URL::fromArgument("/plain/100%.ase")->path(), "/plain/100%.ase");
   EXPECT_EQ(URL::fromArgument("relative file.ase")->path(), "relative file.ase");
-  for (const char* bad : {"file://host/tmp/a.ase", "file:///a%2", "file:///a%zz", "file:///a%00b", "http://x/a.ase",
-                          "file://"})
+  for (const char* bad :
+       {"file://host/tmp/a.ase", "file:///a%2", "file:///a%zz", "file:///a%00b", "http://x/a.ase", "file://"})
     EXPECT_FALSE(URL::fromArgument(bad)) << bad;
 }
 
@@ -130,9 +131,12 @@ TEST(JSONWriter, WritesValuesCompactAndPretty) {
       {"d", JSONValue::Array{}},
   };
   EXPECT_EQ(vantel::test::text(JSONEncoder{false, false}.encode(value)),
-            R"({"b":[1,0.85,-0,1e-07,1e+21,-3,null,true],"a":"q\"\\\/\b\f\n\r\t\u0001\u001f)" "\u00E9" R"(","c":{},"d":[]})");
-  EXPECT_EQ(vantel::test::text(JSONEncoder{true, true}.encode(JSONValue::Object{{"z", 1.0}, {"a", JSONValue::Array{2.0}}})),
-            "{\n  \"a\" : [\n    2\n  ],\n  \"z\" : 1\n}");
+            R"({"b":[1,0.85,-0,1e-07,1e+21,-3,null,true],"a":"q\"\\\/\b\f\n\r\t\u0001\u001f)"
+            "\u00E9"
+            R"(","c":{},"d":[]})");
+  EXPECT_EQ(
+      vantel::test::text(JSONEncoder{true, true}.encode(JSONValue::Object{{"z", 1.0}, {"a", JSONValue::Array{2.0}}})),
+      "{\n  \"a\" : [\n    2\n  ],\n  \"z\" : 1\n}");
 }
 
 TEST(JSONWriter, RefusesNumbersThatAreNotFiniteAndNamesThePath) {

@@ -13,7 +13,7 @@ inline std::string text(const platform::Data& data) { return std::string(data.be
 /// A fresh empty folder under the system's temporary folder, removed with
 /// everything in it when the value goes.
 class TemporaryFolder {
-public:
+ public:
   TemporaryFolder();
   ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
@@ -24,7 +24,7 @@ public:
   /// The names of the entries in the folder, sorted.
   std::string listing() const;
 
-private:
+ private:
   std::string path_;
 };
 

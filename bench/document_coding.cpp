@@ -1,0 +1,60 @@
+// Decoding and encoding of a 10,000-colour document, and the hex normal form.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/color/hex_form.hpp"
+#include "core/documents/palette_file_service.hpp"
+#include "platform/foundation/uuid.hpp"
+
+namespace {
+
+vantel::Palette largePalette() {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::vector<vantel::PaletteColor> colors;
+  colors.reserve(10000);
+  for (int i = 0; i < 10000; ++i) {
+    std::string hex = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) hex += digits[((i * 2654435761u) >> shift) & 0xF];
+    const auto space = vantel::PaletteColorSpace::allCases[static_cast<std::size_t>(i % 3)];
+    std::optional<std::string> name;
+    if (i % 4 != 0) name = "Colour " + std::to_string(i);
+    colors.emplace_back(std::move(name), hex, (i % 100) / 99.0, space);
+  }
+  return vantel::Palette("Large", std::move(colors));
+}
+
+void BM_DecodeDocument(benchmark::State& state) {
+  const platform::Data text = vantel::PaletteFileService::encode(largePalette());
+  for (auto _ : state) benchmark::DoNotOptimize(vantel::PaletteFileService::decode(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_DecodeDocument)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeDocument(benchmark::State& state) {
+  const vantel::Palette palette = largePalette();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const platform::Data text = vantel::PaletteFileService::encode(palette);
+    size = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_EncodeDocument)->Unit(benchmark::kMillisecond);
+
+void BM_NormalizeHex(benchmark::State& state, const char* text) {
+  for (auto _ : state) benchmark::DoNotOptimize(vantel::ColorEngine::normalizeHex(text));
+}
+BENCHMARK_CAPTURE(BM_NormalizeHex, ascii_six, "#ff8000");
+BENCHMARK_CAPTURE(BM_NormalizeHex, ascii_padded_three, "  #abc\n");
+BENCHMARK_CAPTURE(BM_NormalizeHex, ascii_invalid, "not a colour");
+BENCHMARK_CAPTURE(BM_NormalizeHex, fullwidth_digits, "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16");
+BENCHMARK_CAPTURE(BM_NormalizeHex, unicode_blanks, "\u00A0#0a0B0c\u2029");
+
+void BM_RandomUUID(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(platform::UUID::random());
+}
+BENCHMARK(BM_RandomUUID);
+
+}  // namespace
