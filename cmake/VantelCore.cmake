@@ -14,5 +14,5 @@ target_include_directories(vantel_core PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vantel>)
 target_link_libraries(vantel_core
   PUBLIC simdjson::simdjson
-  PRIVATE PkgConfig::ICU PkgConfig::UUID)
+  PRIVATE PkgConfig::ICU PkgConfig::UUID PkgConfig::DRAWING)
 vantel_warnings(vantel_core)

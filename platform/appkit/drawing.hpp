@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/appkit/geometry.hpp"
+#include "platform/appkit/graphics_context.hpp"
+#include "platform/appkit/text_attributes.hpp"
+
+// Drawing into the current destination (see ImageFocus). Without a current
+// context these draw nothing.
+namespace platform {
+
+/// Fills the standardized rectangle with the current fill colour.
+void fill(const Rect& rect, CompositingOperation operation);
+
+/// One unwrapped line whose line box has its lower-left corner at `point`.
+void drawText(std::string_view text, Point point, const TextAttributes& attributes);
+
+/// Text from the rectangle's top-left corner, wrapped at its width and cut
+/// off at its edges; nothing in an empty rectangle.
+void drawText(std::string_view text, const Rect& rect, const TextAttributes& attributes);
+
+}  // namespace platform

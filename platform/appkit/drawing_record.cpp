@@ -1,0 +1,14 @@
+#include "platform/appkit/drawing_record.hpp"
+
+namespace platform {
+namespace {
+
+thread_local DrawingRecorder* activeRecorder = nullptr;
+
+}  // namespace
+
+DrawingRecorder::DrawingRecorder() : previous_(activeRecorder) { activeRecorder = this; }
+DrawingRecorder::~DrawingRecorder() { activeRecorder = previous_; }
+DrawingRecorder* DrawingRecorder::active() { return activeRecorder; }
+
+}  // namespace platform

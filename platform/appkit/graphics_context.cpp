@@ -1,0 +1,31 @@
+#include "platform/appkit/graphics_context.hpp"
+
+#include "platform/appkit/image_surface.hpp"
+
+namespace platform {
+namespace {
+
+thread_local GraphicsContext* currentContext = nullptr;
+
+}  // namespace
+
+GraphicsContext* GraphicsContext::current() { return currentContext; }
+
+GraphicsContext::GraphicsContext(const Image& image) : image_(image), cairo_(cairo_create(image.surface().surface)) {
+  // Cairo's unit is the point; the surface has `scale` pixels per point.
+  cairo_scale(cairo_, image.scale(), image.scale());
+}
+
+GraphicsContext::~GraphicsContext() { cairo_destroy(cairo_); }
+
+ImageFocus::ImageFocus(const Image& image) : context_(image) {
+  context_.previous_ = currentContext;
+  currentContext = &context_;
+}
+
+ImageFocus::~ImageFocus() {
+  cairo_surface_flush(context_.image_.surface().surface);
+  currentContext = context_.previous_;
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/appkit/color.hpp"
+#include "platform/appkit/image.hpp"
+
+typedef struct _cairo cairo_t;
+
+namespace platform {
+
+/// How a drawing combines with what lies beneath it.
+enum class CompositingOperation { clear, copy, sourceOver, sourceIn, sourceOut, sourceAtop, destinationOver };
+
+/// The state of drawing into one destination: its compositing operation and
+/// its fill colour. Each thread has its own current context.
+class GraphicsContext {
+ public:
+  /// The thread's current context; null when no image has the focus.
+  static GraphicsContext* current();
+
+  CompositingOperation compositingOperation = CompositingOperation::sourceOver;
+  /// Opaque black until a colour is set.
+  Color fillColor = Color::colorWithRed(0, 0, 0, 1);
+
+  const Image& destination() const { return image_; }
+  /// The Cairo context on the destination, in points with y downward;
+  /// `flippedY` turns a y of this context's coordinates into Cairo's.
+  cairo_t* cairo() const { return cairo_; }
+  double flippedY(double y) const { return image_.size().height - y; }
+
+ private:
+  friend class ImageFocus;
+  explicit GraphicsContext(const Image& image);
+  ~GraphicsContext();
+  GraphicsContext(const GraphicsContext&) = delete;
+  GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+  Image image_;
+  cairo_t* cairo_;
+  GraphicsContext* previous_ = nullptr;
+};
+
+/// Makes an image the thread's current drawing destination for the scope's
+/// lifetime (lock and unlock focus), origin at the lower-left corner, y
+/// upward. Foci nest: the previous destination returns afterwards.
+class ImageFocus {
+ public:
+  explicit ImageFocus(const Image& image);
+  ~ImageFocus();
+  ImageFocus(const ImageFocus&) = delete;
+  ImageFocus& operator=(const ImageFocus&) = delete;
+
+ private:
+  GraphicsContext context_;
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/appkit/image.hpp"
+
+namespace platform {
+
+// The pixels behind an image. Internal to the drawing layer.
+struct Image::Surface {
+  cairo_surface_t* surface;
+  explicit Surface(cairo_surface_t* s) : surface(s) {}
+  ~Surface() { cairo_surface_destroy(surface); }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+};
+
+}  // namespace platform

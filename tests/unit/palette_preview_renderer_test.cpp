@@ -1,0 +1,279 @@
+#include <cairo.h>
+
+#include <clocale>
+#include <cmath>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/color/color_components.hpp"
+#include "core/documents/palette_file_service.hpp"
+#include "core/render/palette_preview_renderer.hpp"
+#include "platform/appkit/drawing.hpp"
+#include "platform/appkit/drawing_record.hpp"
+#include "test_support.hpp"
+
+using namespace vantel;
+using platform::Color;
+using platform::DrawingOperation;
+using platform::FillOperation;
+using platform::Rect;
+using platform::TextOperation;
+
+namespace {
+
+std::vector<PaletteColor> namedColors(std::size_t count) {
+  static const char* hexes[] = {"#FF0000", "#00FF00", "#0000FF", "#FFFF00", "#00FFFF", "#FF00FF", "#800000",
+                                "#008000", "#000080", "#808000", "#008080", "#800080", "#C0C0C0", "#404040"};
+  std::vector<PaletteColor> colors;
+  for (std::size_t i = 0; i < count; ++i) colors.emplace_back("Colour " + std::to_string(i + 1), hexes[i % 14]);
+  return colors;
+}
+
+std::vector<DrawingOperation> record(const Palette& palette, double width, double height) {
+  platform::DrawingRecorder recorder;
+  PalettePreviewRenderer::render(palette, {width, height});
+  return recorder.operations();
+}
+
+std::string describe(const Rect& r) {
+  std::ostringstream out;
+  out.precision(10);
+  out << "(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height << ")";
+  return out.str();
+}
+
+// The swatch fills and label rectangles of a recording, after the three header operations.
+struct Layout {
+  std::vector<Rect> swatches;
+  std::vector<Rect> labels;
+};
+
+Layout layoutOf(const std::vector<DrawingOperation>& operations) {
+  Layout layout;
+  for (std::size_t i = 3; i < operations.size(); ++i) {
+    if (const auto* fill = std::get_if<FillOperation>(&operations[i])) layout.swatches.push_back(fill->rect);
+    if (const auto* text = std::get_if<TextOperation>(&operations[i]))
+      layout.labels.push_back(std::get<Rect>(text->place));
+  }
+  return layout;
+}
+
+void expectRect(const Rect& actual, const Rect& expected, const std::string& what) {
+  const bool near = std::fabs(actual.origin.x - expected.origin.x) < 1e-9 &&
+                    std::fabs(actual.origin.y - expected.origin.y) < 1e-9 &&
+                    std::fabs(actual.size.width - expected.size.width) < 1e-9 &&
+                    std::fabs(actual.size.height - expected.size.height) < 1e-9;
+  EXPECT_TRUE(near) << what << ": " << describe(actual) << " instead of " << describe(expected);
+}
+
+TEST(PalettePreviewRenderer, DrawsHeaderFirstWithItsAttributes) {
+  for (const auto& [width, height] : {std::pair{640.0, 480.0}, {256.0, 256.0}, {128.0, 128.0}, {64.0, 64.0}}) {
+    const auto operations = record(Palette("Warm Sunset", namedColors(3)), width, height);
+    ASSERT_GE(operations.size(), 3u);
+    const auto& background = std::get<FillOperation>(operations[0]);
+    EXPECT_EQ(background.rect, Rect(0, 0, width, height));
+    EXPECT_EQ(background.color, Color::windowBackgroundColor());
+    EXPECT_EQ(background.operation, platform::CompositingOperation::sourceOver);
+
+    const auto& title = std::get<TextOperation>(operations[1]);
+    EXPECT_EQ(title.text, "Warm Sunset");
+    EXPECT_EQ(std::get<platform::Point>(title.place), (platform::Point{12, height - 36}));
+    EXPECT_EQ(title.font, platform::Font::boldSystemFont(14));
+    EXPECT_EQ(title.color, Color::labelColor());
+
+    const auto& subtitle = std::get<TextOperation>(operations[2]);
+    EXPECT_EQ(subtitle.text, "3 colors");
+    EXPECT_EQ(std::get<platform::Point>(subtitle.place), (platform::Point{12, height - 52}));
+    EXPECT_EQ(subtitle.font, platform::Font::systemFont(11));
+    EXPECT_EQ(subtitle.color, Color::secondaryLabelColor());
+  }
+}
+
+TEST(PalettePreviewRenderer, TwelveColoursAt640By480) {
+  const auto operations = record(Palette("P", namedColors(12)), 640, 480);
+  const Layout layout = layoutOf(operations);
+  ASSERT_EQ(layout.swatches.size(), 12u);
+  ASSERT_EQ(layout.labels.size(), 12u);
+  const double xs[] = {14, 168, 322, 476};
+  const double ys[] = {286, 150, 14};
+  for (std::size_t i = 0; i < 12; ++i) {
+    const Rect swatch(xs[i % 4], ys[i / 4], 150, 132);
+    expectRect(layout.swatches[i], swatch, "swatch " + std::to_string(i));
+    expectRect(layout.labels[i], Rect(swatch.origin.x + 4, swatch.origin.y + 4, 142, 124),
+               "label " + std::to_string(i));
+  }
+  // Each swatch comes with its own colour, the label after it in white, 9 points.
+  const auto& first = std::get<FillOperation>(operations[3]);
+  EXPECT_EQ(first.color, Color::colorWithRed(1, 0, 0, 1));
+  const auto& label = std::get<TextOperation>(operations[4]);
+  EXPECT_EQ(label.text, "Colour 1");
+  EXPECT_EQ(label.font, platform::Font::systemFont(9));
+  EXPECT_EQ(label.color, Color::whiteColor());
+}
+
+TEST(PalettePreviewRenderer, WorkedLayouts) {
+  const double third = 1.0 / 3;
+  const struct {
+    double width, height;
+    std::size_t count;
+    std::vector<Rect> swatches;  // empty: not checked one by one
+    Rect firstSwatch;
+    bool labels;
+  } cases[] = {
+      {640, 480, 1, {Rect(14, 14, 612, 404)}, {}, true},
+      {640,
+       480,
+       5,
+       {Rect(14, 218, 150, 200), Rect(168, 218, 150, 200), Rect(322, 218, 150, 200), Rect(476, 218, 150, 200),
+        Rect(14, 14, 150, 200)},
+       {},
+       true},
+      {256, 256, 12, {}, Rect(14, 196 - 184 * third + 2, 54, 57 + third), true},
+      {128, 128, 4, {}, Rect(14, 14, 22, 52), true},
+      {128, 128, 5, {}, Rect(14, 42, 22, 24), false},  // cells exactly 28 high
+      {128, 128, 12, {}, Rect(14, 68 - 56 * third + 2, 22, 14 + 2 * third), false},
+      {64, 64, 1, {Rect(14, 6, 36, 4)}, {}, false},    // area (12, 12, 40, -8)
+      {32, 32, 1, {Rect(14, -26, 4, 36)}, {}, false},  // label rectangle would be 4 - 8 wide
+  };
+  for (const auto& c : cases) {
+    const std::string name =
+        std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)) + " with " + std::to_string(c.count);
+    const Layout layout = layoutOf(record(Palette("P", namedColors(c.count)), c.width, c.height));
+    ASSERT_EQ(layout.swatches.size(), c.count) << name;
+    for (std::size_t i = 0; i < c.swatches.size(); ++i) expectRect(layout.swatches[i], c.swatches[i], name);
+    if (c.swatches.empty()) expectRect(layout.swatches[0], c.firstSwatch, name);
+    EXPECT_EQ(layout.labels.size(), c.labels ? c.count : 0u) << name;
+  }
+}
+
+TEST(PalettePreviewRenderer, CountsEveryColourButDrawsTwelve) {
+  const auto operations = record(Palette("P", namedColors(13)), 640, 480);
+  EXPECT_EQ(std::get<TextOperation>(operations[2]).text, "13 colors");
+  EXPECT_EQ(layoutOf(operations).swatches.size(), 12u);
+
+  const auto one = record(Palette("P", namedColors(1)), 640, 480);
+  EXPECT_EQ(std::get<TextOperation>(one[2]).text, "1 colors");
+}
+
+TEST(PalettePreviewRenderer, EmptyPaletteDrawsOnlyTheHeader) {
+  const auto operations = record(Palette("", {}), 640, 480);
+  ASSERT_EQ(operations.size(), 3u);
+  EXPECT_EQ(std::get<TextOperation>(operations[1]).text, "");
+  EXPECT_EQ(std::get<TextOperation>(operations[2]).text, "0 colors");
+}
+
+TEST(PalettePreviewRenderer, LabelsOnlyNamedColours) {
+  std::vector<PaletteColor> colors{PaletteColor(std::nullopt, "#FF0000"), PaletteColor("", "#00FF00"),
+                                   PaletteColor("Blue", "#0000FF")};
+  const Layout layout = layoutOf(record(Palette("P", colors), 640, 480));
+  EXPECT_EQ(layout.swatches.size(), 3u);
+  ASSERT_EQ(layout.labels.size(), 1u);
+}
+
+TEST(PalettePreviewRenderer, AColourWithoutComponentsKeepsTheCurrentFill) {
+  std::vector<PaletteColor> colors{PaletteColor(std::nullopt, "#123456"), PaletteColor(std::nullopt, "#000000")};
+  colors[1].hex = "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16";  // normalises, but does not parse
+  std::vector<PaletteColor> alone{colors[1]};
+  const auto operations = record(Palette("P", colors), 640, 480);
+  EXPECT_EQ(std::get<FillOperation>(operations[4]).color, std::get<FillOperation>(operations[3]).color);
+  const auto first = record(Palette("P", alone), 640, 480);
+  EXPECT_EQ(std::get<FillOperation>(first[3]).color, Color::windowBackgroundColor());
+}
+
+// Reads back the PNG that an image encodes to.
+struct DecodedPNG {
+  cairo_surface_t* surface;
+  explicit DecodedPNG(const platform::Data& png) {
+    struct Reader {
+      const platform::Data* data;
+      std::size_t position = 0;
+    } reader{&png};
+    surface = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* out, unsigned int length) {
+          auto* r = static_cast<Reader*>(closure);
+          if (r->data->size() - r->position < length) return CAIRO_STATUS_READ_ERROR;
+          std::copy_n(r->data->begin() + static_cast<std::ptrdiff_t>(r->position), length, out);
+          r->position += length;
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+  }
+  ~DecodedPNG() { cairo_surface_destroy(surface); }
+  int width() const { return cairo_image_surface_get_width(surface); }
+  int height() const { return cairo_image_surface_get_height(surface); }
+  // Red, green, blue at a point of the picture's own coordinates (y up).
+  std::array<int, 3> at(double x, double y) const {
+    const int px = static_cast<int>(x), py = height() - 1 - static_cast<int>(y);
+    const auto* row = cairo_image_surface_get_data(surface) + py * cairo_image_surface_get_stride(surface);
+    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[px];
+    return {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
+  }
+};
+
+TEST(PalettePreviewRenderer, PixelsShowTheColoursOverTheBackground) {
+  std::vector<PaletteColor> colors{PaletteColor("Coral", "#FF5733", 1), PaletteColor(std::nullopt, "#FFC300", 0.85),
+                                   PaletteColor("Deep Red", "#900C3F", 0.5), PaletteColor("Clear", "#0000FF", 0),
+                                   PaletteColor("Teal", "#008080", 1)};
+  const platform::Image image = PalettePreviewRenderer::render(Palette("Warm Sunset", colors), {640, 480});
+  const DecodedPNG png(image.pngData());
+  ASSERT_EQ(png.width(), 640);
+  ASSERT_EQ(png.height(), 480);
+
+  // The swatch centres (5 colours: four 150 x 200 on top, one below).
+  const double centres[][2] = {{89, 318}, {243, 318}, {397, 318}, {551, 318}, {89, 114}};
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    const auto rgba = *ColorEngine::rgba(colors[i]);
+    const double channels[] = {rgba.r, rgba.g, rgba.b};
+    const auto pixel = png.at(centres[i][0], centres[i][1]);
+    for (int c = 0; c < 3; ++c) {
+      const double expected = (channels[c] * rgba.a + (0xEC / 255.0) * (1 - rgba.a)) * 255;
+      EXPECT_NEAR(pixel[c], expected, 1.0) << "swatch " << i << " channel " << c;
+    }
+  }
+  // The three empty cells of the bottom row show the background.
+  for (const double x : {243.0, 397.0, 551.0}) EXPECT_EQ(png.at(x, 114), (std::array<int, 3>{0xEC, 0xEC, 0xEC}));
+  // The title is dark text in its line box above (12, 444).
+  int darkest = 255;
+  for (int x = 12; x < 120; ++x)
+    for (int y = 444; y < 462; ++y) darkest = std::min(darkest, png.at(x, y)[0]);
+  EXPECT_LT(darkest, 90);
+}
+
+TEST(PalettePreviewRenderer, SamePictureUnderADecimalCommaLocale) {
+  const Palette palette("Brand 1,5", namedColors(5));
+  const platform::Data plain = PalettePreviewRenderer::render(palette, {256, 256}).pngData();
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  const platform::Data localised = PalettePreviewRenderer::render(palette, {256, 256}).pngData();
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(plain, localised);
+}
+
+TEST(PalettePreviewRenderer, LeavesTheCallersDrawingStateAlone) {
+  platform::Image outer({10, 10});
+  platform::ImageFocus focus(outer);
+  platform::GraphicsContext* context = platform::GraphicsContext::current();
+  Color::colorWithRed(1, 0, 0, 1).setFill();
+  context->compositingOperation = platform::CompositingOperation::copy;
+  platform::fill(Rect(0, 0, 10, 10), context->compositingOperation);
+
+  (void)PalettePreviewRenderer::render(Palette("P", namedColors(3)), {64, 64});
+  EXPECT_EQ(platform::GraphicsContext::current(), context);
+  EXPECT_EQ(context->fillColor, Color::colorWithRed(1, 0, 0, 1));
+  EXPECT_EQ(context->compositingOperation, platform::CompositingOperation::copy);
+  EXPECT_EQ(outer.pixelRGBA(5, 5), 0xFF0000FFu);
+}
+
+TEST(PalettePreviewRenderer, RenderFromBytes) {
+  platform::DrawingRecorder recorder;
+  EXPECT_FALSE(PalettePreviewRenderer::render(test::bytes("not a palette"), {256, 256}));
+  EXPECT_TRUE(recorder.operations().empty());
+  const auto image =
+      PalettePreviewRenderer::render(PaletteFileService::encode(Palette("P", namedColors(2))), {256, 256});
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 256);
+  EXPECT_EQ(image->pixelRGBA(1, 1), 0xECECECFFu);
+}
+
+}  // namespace
