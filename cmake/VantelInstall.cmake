@@ -5,7 +5,8 @@ install(TARGETS vantel_core EXPORT VantelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/core" "${PROJECT_SOURCE_DIR}/platform"
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantel
-        FILES_MATCHING PATTERN "*.hpp")
+        FILES_MATCHING PATTERN "*.hpp"
+        PATTERN "internal" EXCLUDE PATTERN "extension" EXCLUDE)
 
 set(VANTEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vantel)
 install(EXPORT VantelTargets NAMESPACE Vantel:: DESTINATION ${VANTEL_CMAKE_DIR})
@@ -27,3 +28,25 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/vantel.pc.in"
                "${PROJECT_BINARY_DIR}/vantel.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/vantel.pc"
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Desktop integration: MIME type, thumbnailer, viewer entry, examples.
+install(FILES "${PROJECT_SOURCE_DIR}/data/vantel-palette.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES "${PROJECT_SOURCE_DIR}/data/vantel-palette.thumbnailer" DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+if(VANTEL_BUILD_VIEWER)
+  install(FILES "${PROJECT_SOURCE_DIR}/data/vantel-quicklook.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/examples/" DESTINATION ${CMAKE_INSTALL_DATADIR}/vantel/examples)
+# Refresh the MIME and desktop databases of a real (not staged) installation.
+install(CODE [[
+  if(NOT DEFINED ENV{DESTDIR} OR "$ENV{DESTDIR}" STREQUAL "")
+    find_program(VANTEL_UPDATE_MIME update-mime-database)
+    if(VANTEL_UPDATE_MIME)
+      execute_process(COMMAND "${VANTEL_UPDATE_MIME}" "${CMAKE_INSTALL_PREFIX}/share/mime" OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    find_program(VANTEL_UPDATE_DESKTOP update-desktop-database)
+    if(VANTEL_UPDATE_DESKTOP AND EXISTS "${CMAKE_INSTALL_PREFIX}/share/applications")
+      execute_process(COMMAND "${VANTEL_UPDATE_DESKTOP}" "${CMAKE_INSTALL_PREFIX}/share/applications"
+                      OUTPUT_QUIET ERROR_QUIET)
+    endif()
+  endif()
+]])

@@ -3,7 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include "platform/appkit/drawing_record.hpp"
-#include "platform/appkit/font_setup.hpp"
+#include "platform/appkit/internal/font_setup.hpp"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/appkit/font.hpp"
 
-#include "platform/appkit/font_setup.hpp"
+#include "platform/appkit/internal/font_setup.hpp"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/appkit/graphics_context.hpp"
 
-#include "platform/appkit/image_surface.hpp"
+#include "platform/appkit/internal/image_surface.hpp"
 
 namespace platform {
 namespace {

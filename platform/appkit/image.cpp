@@ -4,7 +4,7 @@
 
 #include "platform/appkit/drawing_record.hpp"
 #include "platform/appkit/graphics_context.hpp"
-#include "platform/appkit/image_surface.hpp"
+#include "platform/appkit/internal/image_surface.hpp"
 #include "platform/appkit/png_encoder.hpp"
 
 namespace platform {

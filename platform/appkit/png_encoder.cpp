@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/appkit/image_surface.hpp"
+#include "platform/appkit/internal/image_surface.hpp"
 
 namespace platform {
 namespace {

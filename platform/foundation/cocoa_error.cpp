@@ -29,7 +29,12 @@ std::string describe(int code, const std::string& path, int errnoValue) {
       break;
     default: text = file + " couldn't be saved."; break;
   }
-  if (errnoValue != 0) {
+  // The code says it all for a missing file or a refused permission; for the
+  // rest the system's reason is what the reader needs.
+  const bool said = code == CocoaError::fileReadNoSuchFile || code == CocoaError::fileReadNoPermission ||
+                    code == CocoaError::fileWriteNoPermission || code == CocoaError::fileWriteOutOfSpace ||
+                    code == CocoaError::fileWriteVolumeReadOnly;
+  if (errnoValue != 0 && !said) {
     text.pop_back();  // the full stop; the reason follows it
     text += " (";
     text += std::strerror(errnoValue);

@@ -1,4 +1,4 @@
-#include "platform/appkit/font_setup.hpp"
+#include "platform/appkit/internal/font_setup.hpp"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the drawing layer: not installed.
 
 #include <cairo.h>
 

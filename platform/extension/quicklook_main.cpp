@@ -1,0 +1,94 @@
+// vantel-quicklook: the preview extension's entry. It asks the principal
+// class for the preview of one file and shows the view in a window, or
+// writes its picture to a PNG file.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/extension/extension_description.hpp"
+#include "platform/extension/preview_window.hpp"
+#include "platform/foundation/file_io.hpp"
+
+namespace {
+
+constexpr const char* program = "vantel-quicklook";
+constexpr const char* usage =
+    "usage: vantel-quicklook [--output OUT.png] FILE\n"
+    "Shows a preview of the palette document FILE in a window (Escape or Space closes it),\n"
+    "or with --output writes the preview picture to OUT.png without a display.\n";
+
+int fail(const std::string& message, int status = 1) {
+  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+  return status;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n%s", program, message.c_str(), usage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> output;
+  std::vector<std::string> files;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (options && (arg == "-h" || arg == "--help")) {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "-o" || arg == "--output")) {
+      if (i + 1 >= argc) return usageError("--output needs a file name");
+      output = argv[++i];
+    } else if (options && arg.starts_with("--output=")) {
+      output = std::string(arg.substr(9));
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return usageError("unknown option " + std::string(arg));
+    } else {
+      files.emplace_back(arg);
+    }
+  }
+  if (files.size() != 1) return usageError("expected one FILE");
+  const auto url = platform::URL::fromArgument(files[0]);
+  if (!url) return fail("\"" + files[0] + "\" is not a local file path or file:// URI");
+  if (output && output->empty()) return usageError("--output needs a file name");
+
+  // Ask for a display before any work, so that its absence is reported as such.
+  if (!output && !platform::extension::displayAvailable())
+    return fail("no display to show the preview on (set DISPLAY or WAYLAND_DISPLAY, or use --output OUT.png)");
+
+  try {
+    const auto controller = platform::extension::previewExtension.makePrincipal();
+    auto* previewing = dynamic_cast<platform::PreviewingController*>(controller.get());
+    if (previewing == nullptr) return fail("the principal class cannot prepare previews");
+    std::optional<platform::CocoaError> error;
+    int calls = 0;
+    previewing->preparePreviewOfFile(*url, [&](std::optional<platform::CocoaError> e) {
+      ++calls;
+      error = std::move(e);
+    });
+    if (calls != 1) return fail("the preview provider did not answer exactly once");
+    if (error) {
+      if (error->code == platform::CocoaError::fileReadCorruptFile && error->path.empty())
+        return fail("\"" + url->path() + "\" is not a palette document");
+      return fail(error->what());
+    }
+    const auto& view = controller->view();
+    if (!view || !view->image()) return fail("the preview provider gave no picture");
+
+    if (output) {
+      platform::writeFile(view->image()->pngData(), platform::URL::fileURL(*output), platform::WriteMode::atomic);
+      std::printf("%s\n", output->c_str());
+      return 0;
+    }
+    platform::extension::showPreviewWindow(*view, controller->preferredContentSize(), url->lastPathComponent());
+  } catch (const std::exception& unexpected) {
+    return fail(unexpected.what());
+  }
+  return 0;
+}

@@ -1,0 +1,148 @@
+// vantel-thumbnailer: the freedesktop thumbnailer entry. It turns the host's
+// command line into one thumbnail request, runs the reply's drawing
+// procedure in memory and only then writes OUTPUT, in place.
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/appkit/internal/font_setup.hpp"
+#include "platform/appkit/graphics_context.hpp"
+#include "platform/extension/extension_description.hpp"
+#include "platform/foundation/file_io.hpp"
+
+namespace {
+
+constexpr const char* program = "vantel-thumbnailer";
+constexpr int defaultSize = 256;
+constexpr int maximumSize = 4096;
+// Neither desktop host bounds a thumbnailer's time or memory; palette
+// documents are a few kilobytes, so anything this large is not one.
+constexpr off_t maximumInputBytes = 16 << 20;
+
+constexpr const char* usage =
+    "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
+    "Writes a PNG thumbnail of at most SIZE x SIZE pixels (default 256, at most 4096)\n"
+    "of the palette document INPUT (a path or a file:// URI) to OUTPUT.\n";
+
+struct Arguments {
+  int size = defaultSize;
+  std::string input;
+  std::string output;
+};
+
+int fail(const std::string& message, int status = 1) {
+  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+  return status;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n%s", program, message.c_str(), usage);
+  return 2;
+}
+
+std::optional<int> parseSize(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > maximumSize) return std::nullopt;
+  return value;
+}
+
+// Returns the exit status for a usage error or --help, nothing to go on.
+std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
+  std::vector<std::string> positional;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::optional<std::string_view> sizeText;
+    if (options && (arg == "-h" || arg == "--help")) {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "-s" || arg == "--size")) {
+      if (i + 1 >= argc) return usageError("-s needs a size");
+      sizeText = argv[++i];
+    } else if (options && arg.starts_with("--size=")) {
+      sizeText = arg.substr(7);
+    } else if (options && arg.starts_with("-s")) {
+      sizeText = arg.substr(2);
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return usageError("unknown option " + std::string(arg));
+    } else {
+      positional.emplace_back(arg);
+    }
+    if (sizeText) {
+      const auto size = parseSize(*sizeText);
+      if (!size)
+        return usageError("the size must be a whole number from 1 to 4096, not \"" + std::string(*sizeText) + "\"");
+      arguments.size = *size;
+    }
+  }
+  if (positional.size() != 2) return usageError("expected INPUT and OUTPUT");
+  arguments.input = positional[0];
+  arguments.output = positional[1];
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (const auto status = parse(argc, argv, arguments)) return *status;
+
+  const auto url = platform::URL::fromArgument(arguments.input);
+  if (!url) return fail("\"" + arguments.input + "\" is not a local file path or file:// URI");
+  struct stat info {};
+  if (::stat(url->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > maximumInputBytes)
+    return fail("\"" + url->path() + "\" is too large for a palette document (" + std::to_string(info.st_size) +
+                " bytes)");
+
+  // Nothing may read the system's font configuration (absent in GNOME's
+  // sandbox) or write a font cache: the in-memory one is the only one.
+  if (FcConfig* config = platform::fonts::configuration()) FcConfigSetCurrent(config);
+
+  try {
+    const auto provider = platform::extension::thumbnailExtension.makePrincipal();
+    auto request = std::make_shared<const platform::FileThumbnailRequest>(
+        platform::FileThumbnailRequest{*url, {double(arguments.size), double(arguments.size)}, {0, 0}, 1});
+    std::shared_ptr<platform::ThumbnailReply> reply;
+    std::optional<platform::CocoaError> error;
+    int calls = 0;
+    provider->provideThumbnail(request,
+                               [&](std::shared_ptr<platform::ThumbnailReply> r, std::optional<platform::CocoaError> e) {
+                                 ++calls;
+                                 reply = std::move(r);
+                                 error = std::move(e);
+                               });
+    if (calls != 1) return fail("the thumbnail provider did not answer exactly once");
+    if (error) return fail(error->what());
+    if (!reply) return fail("the thumbnail provider gave no reply for \"" + url->path() + "\"");
+
+    platform::Image image(reply->contextSize());
+    bool drew = false;
+    {
+      platform::ImageFocus focus(image);
+      drew = reply->drawingBlock()(platform::GraphicsContext::current());
+    }
+    if (!drew) return fail("\"" + url->path() + "\" is not a palette document");
+
+    const platform::Data png = image.pngData();
+    const platform::URL output = platform::URL::fileURL(arguments.output);
+    try {
+      platform::writeFile(png, output, platform::WriteMode::inPlace);
+    } catch (const platform::CocoaError& writeError) {
+      ::unlink(arguments.output.c_str());  // a half-written thumbnail is worse than none
+      return fail(writeError.what());
+    }
+  } catch (const std::exception& unexpected) {
+    return fail(unexpected.what());
+  }
+  return 0;
+}

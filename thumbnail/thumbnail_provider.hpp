@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/quicklook/quick_look.hpp"
+
+namespace vantel {
+
+/// The thumbnail extension's principal class: replies with a procedure that
+/// draws the palette picture at the request's maximum size.
+class ThumbnailProvider : public platform::ThumbnailProviderBase {
+ public:
+  /// A read error goes to the handler with no reply. Otherwise the reply's
+  /// procedure decodes and draws when run, and returns false for bytes that
+  /// are no palette document.
+  void provideThumbnail(std::shared_ptr<const platform::FileThumbnailRequest> request,
+                        const CompletionHandler& handler) override;
+};
+
+}  // namespace vantel
