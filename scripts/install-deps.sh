@@ -10,7 +10,10 @@ packages=(
   libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libplist-dev
   libgtk-4-dev libcli11-dev
   fonts-dejavu-core shared-mime-info locales
-  clang clang-format libclang-rt-14-dev xvfb
+  clang clang-format libclang-rt-14-dev
+  # the desktop tests: a display, screenshots, and the real thumbnail hosts
+  xvfb imagemagick xdotool x11-utils libglib2.0-bin desktop-file-utils xdg-utils
+  python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
 )
 
 missing=()
