@@ -2,16 +2,24 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "platform/appkit/color_space.hpp"
 
 namespace platform {
 
-/// A colour: components in a colour space, and an alpha.
+/// A colour: components in a colour space, and an alpha. A catalogue
+/// (named) colour has no components.
 class Color {
  public:
   /// A device-independent sRGB colour; the components are kept as given.
   static Color colorWithRed(double red, double green, double blue, double alpha);
+  /// A colour of `space` with as many components as the space has (extra
+  /// ones are ignored, missing ones are 0).
+  static Color withComponents(const ColorSpace& space, std::span<const double> components, double alpha);
+  /// A colour named in a catalogue: it has no components to convert.
+  static Color catalogColor(std::string catalogName, std::string colorName);
 
   /// The window background: #ECECEC.
   static const Color& windowBackgroundColor();
@@ -22,13 +30,17 @@ class Color {
   static const Color& whiteColor();
 
   const ColorSpace& colorSpace() const { return space_; }
-  /// The colour in `space` with its appearance kept; nothing when it has no
-  /// components to convert.
+  std::span<const double> components() const { return {components_.data(), count_}; }
+  double alpha() const { return alpha_; }
+  /// The catalogue and colour name of a named colour.
+  const std::optional<std::pair<std::string, std::string>>& catalogName() const { return catalogName_; }
+
+  /// The colour in `space` with its appearance kept (the numbers change);
+  /// nothing when the colour has no components, or for the catalogue space.
   std::optional<Color> converted(const ColorSpace& space) const;
   /// Writes red, green, blue and alpha when the colour is in an RGB space;
   /// otherwise leaves the caller's values as they are.
   void getRed(double& red, double& green, double& blue, double& alpha) const;
-  double alpha() const { return alpha_; }
 
   /// Makes this colour the current fill colour of the current context.
   void setFill() const;
@@ -36,12 +48,13 @@ class Color {
   bool operator==(const Color&) const = default;
 
  private:
-  Color(const ColorSpace& space, std::array<double, 3> components, double alpha)
-      : space_(space), components_(components), alpha_(alpha) {}
+  Color(const ColorSpace& space, std::span<const double> components, double alpha);
 
   ColorSpace space_;
-  std::array<double, 3> components_;
-  double alpha_;
+  std::array<double, 4> components_{};
+  std::size_t count_ = 0;
+  double alpha_ = 1;
+  std::optional<std::pair<std::string, std::string>> catalogName_;
 };
 
 }  // namespace platform

@@ -1,0 +1,41 @@
+#include "core/color/platform_color_bridge.hpp"
+
+#include "core/color/color_components.hpp"
+
+namespace vantel::ColorEngine {
+namespace {
+
+const platform::ColorSpace& platformSpace(PaletteColorSpace space) {
+  switch (space) {
+    case PaletteColorSpace::displayP3: return platform::ColorSpace::displayP3();
+    case PaletteColorSpace::genericRGB: return platform::ColorSpace::genericRGB();
+    case PaletteColorSpace::srgb: break;
+  }
+  return platform::ColorSpace::sRGB();
+}
+
+PaletteColorSpace tag(const platform::ColorSpace& space) {
+  if (space == platform::ColorSpace::displayP3()) return PaletteColorSpace::displayP3;
+  if (space == platform::ColorSpace::genericRGB()) return PaletteColorSpace::genericRGB;
+  if (space == platform::ColorSpace::deviceRGB()) return PaletteColorSpace::genericRGB;
+  return PaletteColorSpace::srgb;
+}
+
+}  // namespace
+
+std::optional<platform::Color> platformColor(const PaletteColor& color) {
+  const auto c = rgba(color);
+  if (!c) return std::nullopt;
+  const platform::Color made = platform::Color::colorWithRed(c->r, c->g, c->b, c->a);
+  if (auto converted = made.converted(platformSpace(color.colorSpace))) return converted;
+  return made;
+}
+
+PaletteColor paletteColor(const platform::Color& color, std::optional<std::string> name) {
+  const std::optional<platform::Color> srgb = color.converted(platform::ColorSpace::sRGB());
+  double r = 0, g = 0, b = 0, a = 0;
+  (srgb ? *srgb : color).getRed(r, g, b, a);
+  return PaletteColor(std::move(name), hex(RGBA{r, g, b, a}), a, tag(color.colorSpace()));
+}
+
+}  // namespace vantel::ColorEngine

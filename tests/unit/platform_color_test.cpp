@@ -1,0 +1,129 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "core/color/platform_color_bridge.hpp"
+#include "platform/appkit/color.hpp"
+
+using namespace vantel;
+using platform::Color;
+using platform::ColorSpace;
+
+namespace {
+
+std::array<double, 4> rgbaOf(const Color& color) {
+  double r = 0, g = 0, b = 0, a = 0;
+  color.getRed(r, g, b, a);
+  return {r, g, b, a};
+}
+
+TEST(PlatformColor, ConvertsBetweenRGBSpacesKeepingTheAppearance) {
+  const Color orange = Color::colorWithRed(1, 0.5, 0, 1);
+  EXPECT_EQ(orange.colorSpace(), ColorSpace::sRGB());
+  const auto p3 = orange.converted(ColorSpace::displayP3());
+  ASSERT_TRUE(p3);
+  EXPECT_EQ(p3->colorSpace(), ColorSpace::displayP3());
+  const auto [r, g, b, a] = rgbaOf(*p3);
+  EXPECT_NEAR(r, 0.9360, 5e-4);
+  EXPECT_NEAR(g, 0.5272, 5e-4);
+  EXPECT_NEAR(b, 0.1983, 5e-4);
+  EXPECT_EQ(a, 1);
+  const auto back = rgbaOf(*p3->converted(ColorSpace::sRGB()));
+  EXPECT_NEAR(back[0], 1, 1e-6);
+  EXPECT_NEAR(back[1], 0.5, 1e-6);
+  EXPECT_NEAR(back[2], 0, 1e-6);
+}
+
+TEST(PlatformColor, GenericRGBIsNotSRGB) {
+  // Lapis Lazuli from a calibrated-RGB colour list: macOS shows #2B6B8D.
+  const double stored[] = {0.1333, 0.3412, 0.4784};
+  const Color lapis = Color::withComponents(ColorSpace::genericRGB(), stored, 1);
+  EXPECT_EQ(ColorEngine::paletteColor(lapis, "Lapis Lazuli").hex, "#2B6B8D");
+}
+
+TEST(PlatformColor, GreyCMYKAndCatalogueColours) {
+  const double half[] = {0.5};
+  EXPECT_EQ(ColorEngine::paletteColor(Color::withComponents(ColorSpace::deviceGray(), half, 1), std::nullopt).hex,
+            "#808080");
+  const double white[] = {1};
+  EXPECT_EQ(ColorEngine::paletteColor(Color::withComponents(ColorSpace::genericGray(), white, 1), std::nullopt).hex,
+            "#FFFFFF");
+  const double cyan[] = {1, 0, 0, 0};
+  const Color cmyk = Color::withComponents(ColorSpace::deviceCMYK(), cyan, 1);
+  EXPECT_EQ(ColorEngine::paletteColor(cmyk, std::nullopt).hex, "#00FFFF");
+  EXPECT_FALSE(cmyk.colorSpace().isRGB());
+
+  const Color named = Color::catalogColor("System", "controlColor");
+  EXPECT_FALSE(named.converted(ColorSpace::sRGB()));
+  double r = 0.25, g = 0.25, b = 0.25, a = 0.25;
+  named.getRed(r, g, b, a);
+  EXPECT_EQ(r, 0.25);  // not an RGB colour: the caller's values stay
+  const PaletteColor fromNamed = ColorEngine::paletteColor(named, "controlColor");
+  EXPECT_EQ(fromNamed.hex, "#000000");
+  EXPECT_EQ(fromNamed.opacity, 0);
+  EXPECT_EQ(fromNamed.colorSpace, PaletteColorSpace::srgb);
+}
+
+TEST(PlatformColor, SpacesCompareByIdentity) {
+  EXPECT_EQ(ColorSpace::sRGB(), ColorSpace::sRGB());
+  EXPECT_NE(ColorSpace::sRGB(), ColorSpace::deviceRGB());  // the same numbers, another space
+  EXPECT_NE(ColorSpace::genericRGB(), ColorSpace::displayP3());
+  EXPECT_FALSE(ColorSpace::fromICCProfile({}));
+  EXPECT_FALSE(ColorSpace::fromICCProfile(platform::Data(200, 0x41)));
+}
+
+TEST(ColorBridge, TagsFollowTheColoursOwnSpace) {
+  const double grey[] = {0.2, 0.4, 0.6};
+  const PaletteColor device = ColorEngine::paletteColor(Color::withComponents(ColorSpace::deviceRGB(), grey, 1), "D");
+  EXPECT_EQ(device.colorSpace, PaletteColorSpace::genericRGB);
+  EXPECT_EQ(device.hex, "#336699");  // device RGB reads as sRGB
+  EXPECT_EQ(device.name, "D");
+
+  // Display P3 keeps its tag but stores the sRGB bytes of the converted colour.
+  const Color p3Orange = *Color::colorWithRed(1, 128 / 255.0, 0, 1).converted(ColorSpace::displayP3());
+  const PaletteColor p3 = ColorEngine::paletteColor(p3Orange, {});
+  EXPECT_EQ(p3.colorSpace, PaletteColorSpace::displayP3);
+  EXPECT_EQ(p3.hex, "#FF8000");
+
+  // Pure P3 red lies outside sRGB; its bytes are clamped.
+  const double red[] = {1, 0, 0};
+  EXPECT_EQ(ColorEngine::paletteColor(Color::withComponents(ColorSpace::displayP3(), red, 1), {}).hex, "#FF0000");
+
+  const PaletteColor translucent = ColorEngine::paletteColor(Color::colorWithRed(1, 0, 0, 0.4), {});
+  EXPECT_EQ(translucent.opacity, 0.4);
+  EXPECT_EQ(translucent.hex, "#FF0000");
+  EXPECT_EQ(translucent.colorSpace, PaletteColorSpace::srgb);
+}
+
+TEST(ColorBridge, RoundTripsKeepTheHex) {
+  // Every colour of a grid over the sRGB cube, saturated corners included.
+  std::vector<std::string> hexes;
+  static constexpr char digits[] = "0123456789ABCDEF";
+  for (int r = 0; r < 256; r += 17)
+    for (int g = 0; g < 256; g += 17)
+      for (int b = 0; b < 256; b += 17)
+        hexes.push_back(
+            {'#', digits[r >> 4], digits[r & 15], digits[g >> 4], digits[g & 15], digits[b >> 4], digits[b & 15]});
+  hexes.insert(hexes.end(), {"#900C3F", "#FF5733", "#010203"});
+  for (const auto space : PaletteColorSpace::allCases) {
+    for (const std::string& hex : hexes) {
+      const PaletteColor original(std::nullopt, hex, 0.75, space);
+      const auto platformColour = ColorEngine::platformColor(original);
+      ASSERT_TRUE(platformColour);
+      const PaletteColor back = ColorEngine::paletteColor(*platformColour, std::nullopt);
+      EXPECT_EQ(back.hex, original.hex) << hex << " in " << PaletteColorSpace(space).rawValue();
+      EXPECT_EQ(back.colorSpace, space);
+      EXPECT_DOUBLE_EQ(back.opacity, 0.75);
+    }
+  }
+  // The numbers change with the space, the appearance does not.
+  const auto p3 = ColorEngine::platformColor(PaletteColor(std::nullopt, "#FF8000", 1, PaletteColorSpace::displayP3));
+  EXPECT_EQ(p3->colorSpace(), ColorSpace::displayP3());
+  EXPECT_NEAR(rgbaOf(*p3)[0], 0.9360, 5e-4);
+
+  PaletteColor unparsable(std::nullopt, "#000000");
+  unparsable.hex = "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16";
+  EXPECT_FALSE(ColorEngine::platformColor(unparsable));
+}
+
+}  // namespace
