@@ -19,6 +19,10 @@ for target in build/fuzz/fuzz/fuzz_*; do
   corpus=fuzz/corpus/${name#fuzz_}
   mkdir -p "$work/$name/corpus"
   cp -r "$corpus"/. "$work/$name/corpus/" 2>/dev/null || true
+  # The real files of the format's test fixtures are seeds too.
+  format=${name#fuzz_}
+  format=${format%%_*}
+  [[ -d tests/fixtures/$format ]] && cp -r "tests/fixtures/$format"/. "$work/$name/corpus/"
   (cd "$work/$name" && exec "../../../../$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 corpus >log.txt 2>&1) &
   pids+=($!) names+=("$name")

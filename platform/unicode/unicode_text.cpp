@@ -1,9 +1,11 @@
 #include "platform/unicode/unicode_text.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
@@ -52,6 +54,37 @@ std::string repairedUTF8(std::string_view text) {
   if (isASCII(text) || isValidUTF8(text)) return std::string(text);
   std::string out;
   icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()))).toUTF8String(out);
+  return out;
+}
+
+std::string fromUTF16(std::span<const char16_t> units) {
+  std::string out;
+  if (units.empty()) return out;
+  bool ascii = true;
+  for (const char16_t unit : units) ascii = ascii && unit < 0x80;
+  if (ascii) {
+    out.reserve(units.size());
+    for (const char16_t unit : units) out += static_cast<char>(unit);
+    return out;
+  }
+  // In chunks, so that every length fits ICU's 32-bit ones; a chunk never
+  // ends between the two halves of a pair. Each unit takes at most three
+  // bytes of UTF-8 (a pair takes four for two).
+  constexpr std::size_t chunk = std::size_t{1} << 20;
+  for (std::size_t start = 0; start < units.size();) {
+    std::size_t end = std::min(units.size(), start + chunk);
+    if (end < units.size() && U16_IS_LEAD(units[end - 1])) --end;
+    const std::size_t offset = out.size();
+    out.resize(offset + (end - start) * 3);
+    std::int32_t length = 0;
+    std::int32_t substitutions = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data() + offset, static_cast<std::int32_t>((end - start) * 3), &length, units.data() + start,
+                       static_cast<std::int32_t>(end - start), 0xFFFD, &substitutions, &status);
+    if (U_FAILURE(status)) return {};
+    out.resize(offset + static_cast<std::size_t>(length));
+    start = end;
+  }
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@ bool isASCII(std::string_view text);
 /// The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string repairedUTF8(std::string_view text);
 bool isValidUTF8(std::string_view text);
+
+/// UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string fromUTF16(std::span<const char16_t> units);
 
 /// The extended grapheme clusters (user-perceived characters) of valid
 /// UTF-8 text, as views into it.

@@ -1,0 +1,16 @@
+#pragma once
+// Internal to the swatch-exchange reader: not installed.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "core/model/palette_color.hpp"
+
+namespace vantel::ASEImporter {
+
+/// One colour entry's body, indexed from 0: its colour, or nothing for an
+/// entry that cannot be read or is in another colour model.
+std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body);
+
+}  // namespace vantel::ASEImporter

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+
+namespace platform {
+
+/// A bounds-checked cursor over bytes for the binary readers. Every check
+/// compares a count with what remains, so no position arithmetic can
+/// overflow; a failed read leaves the position where it was.
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  std::size_t position() const { return position_; }
+  std::size_t remaining() const { return bytes_.size() - position_; }
+  bool atEnd() const { return position_ == bytes_.size(); }
+
+  /// The next `count` bytes, consumed; nothing when fewer remain.
+  std::optional<std::span<const std::uint8_t>> take(std::size_t count) {
+    if (count > remaining()) return std::nullopt;
+    const auto part = bytes_.subspan(position_, count);
+    position_ += count;
+    return part;
+  }
+  bool skip(std::size_t count) { return take(count).has_value(); }
+
+  std::optional<std::uint8_t> u8() { return integer<std::uint8_t, 1>(true); }
+  std::optional<std::uint16_t> u16be() { return integer<std::uint16_t, 2>(true); }
+  std::optional<std::uint32_t> u32be() { return integer<std::uint32_t, 4>(true); }
+  std::optional<std::uint64_t> u64be() { return integer<std::uint64_t, 8>(true); }
+  std::optional<std::uint16_t> u16le() { return integer<std::uint16_t, 2>(false); }
+  std::optional<std::uint32_t> u32le() { return integer<std::uint32_t, 4>(false); }
+  /// An unsigned big-endian integer of 1 to 8 bytes.
+  std::optional<std::uint64_t> uintbe(std::size_t size) {
+    if (size < 1 || size > 8) return std::nullopt;
+    const auto part = take(size);
+    if (!part) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const std::uint8_t byte : *part) value = value << 8 | byte;
+    return value;
+  }
+  std::optional<float> f32be() {
+    const auto bits = u32be();
+    if (!bits) return std::nullopt;
+    float value;
+    std::memcpy(&value, &*bits, 4);
+    return value;
+  }
+  std::optional<double> f64be() {
+    const auto bits = u64be();
+    if (!bits) return std::nullopt;
+    double value;
+    std::memcpy(&value, &*bits, 8);
+    return value;
+  }
+
+ private:
+  template <typename T, std::size_t Size>
+  std::optional<T> integer(bool bigEndian) {
+    const auto part = take(Size);
+    if (!part) return std::nullopt;
+    T value = 0;
+    for (std::size_t i = 0; i < Size; ++i)
+      value = static_cast<T>(value | static_cast<T>((*part)[i]) << (8 * (bigEndian ? Size - 1 - i : i)));
+    return value;
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace platform
