@@ -1,0 +1,37 @@
+#include "core/importers/clr_importer.hpp"
+
+#include "core/color/platform_color_bridge.hpp"
+
+namespace vantel::CLRImporter {
+
+const char* CLRError::what() const noexcept {
+  switch (value) {
+    case loadFailed: return "Could not load CLR color list.";
+    case emptyList: return "Color list contains no colors.";
+  }
+  return "Could not load CLR color list.";
+}
+
+ImportResult importPalette(const platform::URL& url) {
+  const std::string baseName = url.deletingPathExtension().lastPathComponent();
+  const auto list = platform::ColorList::open(baseName, url.path());
+  if (!list) throw CLRError(CLRError::loadFailed);
+  return importPalette(*list, baseName);
+}
+
+ImportResult importPalette(const platform::ColorList& list, const std::string& sourceName) {
+  const std::vector<std::string>& keys = list.allKeys();
+  if (keys.empty()) throw CLRError(CLRError::emptyList);
+  std::vector<PaletteColor> colors;
+  colors.reserve(keys.size());
+  for (const std::string& key : keys)
+    if (const auto color = list.colorWithKey(key)) colors.push_back(ColorEngine::paletteColor(*color, key));
+
+  std::string name = sourceName;
+  if (name.empty()) name = list.name() ? *list.name() : std::string("Imported");
+  Palette palette(std::move(name), std::move(colors));
+  const auto count = static_cast<std::int64_t>(palette.colors.size());
+  return ImportResult{std::move(palette), "CLR", count};
+}
+
+}  // namespace vantel::CLRImporter
