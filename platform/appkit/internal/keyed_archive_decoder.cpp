@@ -26,7 +26,7 @@ struct PlistDeleter {
 
 class Archive {
  public:
-  explicit Archive(plist_t root) : root_(root) {
+  explicit Archive(plist_t root) {
     if (plist_get_node_type(root) != PLIST_DICT) throw Damage{};
     if (stringOf(item(root, "$archiver")) != "NSKeyedArchiver") throw Damage{};
     objects_ = item(root, "$objects");
@@ -203,7 +203,6 @@ class Archive {
 
   plist_t resolveIfUID(plist_t node) const { return plist_get_node_type(node) == PLIST_UID ? resolve(node) : node; }
 
-  plist_t root_;
   plist_t objects_ = nullptr;
   plist_t top_ = nullptr;
   mutable std::map<std::uint64_t, std::optional<ColorSpace>> spaces_;

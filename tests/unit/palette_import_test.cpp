@@ -1,0 +1,105 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "core/documents/export_format.hpp"
+#include "core/documents/palette_file_service.hpp"
+#include "core/documents/palette_import.hpp"
+#include "core/importers/ase_importer.hpp"
+#include "platform/foundation/cocoa_error.hpp"
+#include "platform/foundation/decoding_error.hpp"
+#include "test_support.hpp"
+
+using namespace vantel;
+using platform::CocoaError;
+
+namespace {
+
+const std::filesystem::path fixtures(VANTEL_FIXTURES_DIR);
+
+ImportResult importPath(const std::string& path) { return PaletteFileService::import(platform::URL::fileURL(path)); }
+
+TEST(PaletteImport, ChoosesTheReaderByTheLowerCasedLastExtension) {
+  test::TemporaryFolder folder;
+  std::filesystem::copy_file(fixtures / "ase" / "sampler_rgb-gray_group.ase", folder.file("Sunset.ASE"));
+  std::filesystem::copy_file(fixtures / "clr" / "ts_apple-ios_calibrated-rgb.clr", folder.file("iOS.Clr"));
+  const Palette four("Four", {PaletteColor("A", "#111111"), PaletteColor("B", "#222222", 0.5),
+                              PaletteColor(std::nullopt, "#333333"), PaletteColor("D", "#444444")});
+  PaletteFileService::save(four, platform::URL::fileURL(folder.file("Sunset.Color-Palette")));
+
+  const ImportResult ase = importPath(folder.file("Sunset.ASE"));
+  EXPECT_EQ(ase.sourceFormat, "ASE");
+  EXPECT_EQ(ase.palette.name, "Sunset");
+  EXPECT_EQ(ase.importedCount, 5);
+  const ImportResult clr = importPath(folder.file("iOS.Clr"));
+  EXPECT_EQ(clr.sourceFormat, "CLR");
+  EXPECT_EQ(clr.importedCount, 8);
+
+  const ImportResult document = importPath(folder.file("Sunset.Color-Palette"));
+  EXPECT_EQ(document.sourceFormat, "color-palette");
+  EXPECT_EQ(document.importedCount, 4);
+  const Palette loaded = PaletteFileService::load(platform::URL::fileURL(folder.file("Sunset.Color-Palette")));
+  EXPECT_EQ(document.palette.name, loaded.name);
+  EXPECT_EQ(document.palette.createdDate, loaded.createdDate);
+  ASSERT_EQ(document.palette.colors.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(document.palette.colors[i].name, loaded.colors[i].name);
+    EXPECT_EQ(document.palette.colors[i].hex, loaded.colors[i].hex);
+    EXPECT_EQ(document.palette.colors[i].opacity, loaded.colors[i].opacity);
+  }
+}
+
+TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {
+  test::TemporaryFolder folder;
+  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.gpl", "palette. ase"}) {
+    // The file does not even exist: the refusal comes before any reading.
+    try {
+      importPath(folder.file(name));
+      ADD_FAILURE() << name;
+    } catch (const CocoaError& error) {
+      EXPECT_EQ(error.code, CocoaError::fileReadUnsupportedScheme) << name;
+      EXPECT_TRUE(error.path.empty());
+    }
+  }
+}
+
+TEST(PaletteImport, ReaderErrorsPassUnchanged) {
+  test::TemporaryFolder folder;
+  test::writeText(folder.file("bad.ase"), "ASEF");
+  EXPECT_THROW(importPath(folder.file("bad.ase")), ASEImporter::ASEError);
+  test::writeText(folder.file("bad.color-palette"), "{}");
+  EXPECT_THROW(importPath(folder.file("bad.color-palette")), platform::DecodingError);
+  try {
+    importPath(folder.file("missing.color-palette"));
+    FAIL();
+  } catch (const CocoaError& error) {
+    EXPECT_EQ(error.code, CocoaError::fileReadNoSuchFile);
+  }
+}
+
+TEST(ExportFormat, Vocabulary) {
+  const struct {
+    ExportFormat::Case format;
+    const char *raw, *display, *extension;
+  } table[] = {{ExportFormat::json, "json", "JSON", "json"},
+               {ExportFormat::css, "css", "CSS", "css"},
+               {ExportFormat::scss, "scss", "SCSS", "scss"},
+               {ExportFormat::tailwind, "tailwind", "Tailwind", "js"},
+               {ExportFormat::swift, "swift", "Swift", "swift"},
+               {ExportFormat::androidXML, "androidXML", "Android XML", "xml"}};
+  ASSERT_EQ(ExportFormat::allCases.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    const ExportFormat format = ExportFormat::allCases[i];
+    EXPECT_EQ(format, table[i].format);
+    EXPECT_EQ(format.rawValue(), table[i].raw);
+    EXPECT_EQ(format.id(), table[i].raw);
+    EXPECT_EQ(format.displayName(), table[i].display);
+    EXPECT_EQ(format.fileExtension(), table[i].extension);
+    EXPECT_EQ(ExportFormat::fromRawValue(table[i].raw), format);
+  }
+  EXPECT_FALSE(ExportFormat::fromRawValue("JSON"));
+  EXPECT_FALSE(ExportFormat::fromRawValue("androidxml"));
+  EXPECT_FALSE(ExportFormat::fromRawValue(""));
+}
+
+}  // namespace
