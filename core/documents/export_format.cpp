@@ -8,7 +8,7 @@ struct Names {
 };
 
 constexpr Names names[] = {
-    {"json", "JSON", "json"},    {"css", "CSS", "css"},       {"scss", "SCSS", "scss"},
+    {"json", "JSON", "json"},       {"css", "CSS", "css"},       {"scss", "SCSS", "scss"},
     {"tailwind", "Tailwind", "js"}, {"swift", "Swift", "swift"}, {"androidXML", "Android XML", "xml"},
 };
 

@@ -11,7 +11,7 @@ namespace vantel {
 /// The palette export targets: an identifier, a label and a file extension
 /// each. Nothing in the core writes them; they name the choices.
 class ExportFormat {
-public:
+ public:
   enum Case : std::uint8_t { json, css, scss, tailwind, swift, androidXML };
 
   constexpr ExportFormat(Case value) : value_(value) {}
@@ -27,7 +27,7 @@ public:
   /// Without the leading dot.
   std::string_view fileExtension() const;
 
-private:
+ private:
   Case value_;
 };
 

@@ -23,6 +23,9 @@ std::string describe(int code, const std::string& path, int errnoValue) {
     case CocoaError::fileWriteNoPermission:
       text = file + " couldn't be saved because you don't have permission.";
       break;
+    case CocoaError::fileWriteFileExists:
+      text = file + " couldn't be saved because a file with the same name already exists.";
+      break;
     case CocoaError::fileWriteOutOfSpace: text = file + " couldn't be saved because there isn't enough space."; break;
     case CocoaError::fileWriteVolumeReadOnly:
       text = file + " couldn't be saved because the volume is read only.";
@@ -33,7 +36,7 @@ std::string describe(int code, const std::string& path, int errnoValue) {
   // rest the system's reason is what the reader needs.
   const bool said = code == CocoaError::fileReadNoSuchFile || code == CocoaError::fileReadNoPermission ||
                     code == CocoaError::fileWriteNoPermission || code == CocoaError::fileWriteOutOfSpace ||
-                    code == CocoaError::fileWriteVolumeReadOnly;
+                    code == CocoaError::fileWriteFileExists || code == CocoaError::fileWriteVolumeReadOnly;
   if (errnoValue != 0 && !said) {
     text.pop_back();  // the full stop; the reason follows it
     text += " (";

@@ -17,6 +17,7 @@ class CocoaError : public std::runtime_error {
     fileReadUnsupportedScheme = 262,
     fileWriteUnknown = 512,
     fileWriteNoPermission = 513,
+    fileWriteFileExists = 516,
     fileWriteOutOfSpace = 640,
     fileWriteVolumeReadOnly = 642,
   };

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ std::string temporaryPath(const URL& url) {
       .path();
 }
 
-void writeAtomically(const Data& data, const URL& url) {
+void writeAtomically(const Data& data, const URL& url, bool replace) {
   std::string temp;
   FileDescriptor file;
   // O_EXCL with mode 0666 lets the kernel apply the umask, as for any new file.
@@ -86,7 +87,27 @@ void writeAtomically(const Data& data, const URL& url) {
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) fail(errno);
-  if (::rename(temp.c_str(), url.path().c_str()) != 0) fail(errno);
+  if (replace) {
+    if (::rename(temp.c_str(), url.path().c_str()) != 0) fail(errno);
+    return;
+  }
+  // The check and the move are one step, so a file made meanwhile is kept.
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, url.path().c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS) {
+    if (errno == EEXIST) {
+      ::unlink(temp.c_str());
+      throw CocoaError(CocoaError::fileWriteFileExists, url.path());
+    }
+    fail(errno);
+  }
+  // A file system without that rename: a hard link cannot replace either.
+  if (::link(temp.c_str(), url.path().c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    if (error == EEXIST) throw CocoaError(CocoaError::fileWriteFileExists, url.path());
+    throwWriteError(url, error);
+  }
+  ::unlink(temp.c_str());
 }
 
 void writeInPlace(const Data& data, const URL& url) {
@@ -135,10 +156,10 @@ Data readFile(const URL& url) {
 }
 
 void writeFile(const Data& data, const URL& url, WriteMode mode) {
-  if (mode == WriteMode::atomic)
-    writeAtomically(data, url);
-  else
+  if (mode == WriteMode::inPlace)
     writeInPlace(data, url);
+  else
+    writeAtomically(data, url, mode == WriteMode::atomic);
 }
 
 }  // namespace platform

@@ -10,6 +10,9 @@ enum class WriteMode {
   /// A temporary file in the same folder, written, synced and renamed over
   /// the target: the target holds the old or the whole new content.
   atomic,
+  /// As `atomic`, but an existing target is kept and the write fails with
+  /// the Cocoa error 516.
+  atomicWithoutReplacing,
   /// Open, truncate and write the target itself.
   inPlace,
 };
@@ -19,8 +22,9 @@ enum class WriteMode {
 Data readFile(const URL& url);
 
 /// Writes `data` to `url`. Throws `CocoaError` 513 (no permission), 640 (out
-/// of space), 642 (read-only volume) or 512 (any other failure); on failure
-/// an atomic write leaves the previous file untouched.
+/// of space), 642 (read-only volume), 516 (the file exists, when it may not
+/// be replaced) or 512 (any other failure); on failure an atomic write leaves
+/// the previous file untouched.
 void writeFile(const Data& data, const URL& url, WriteMode mode = WriteMode::atomic);
 
 }  // namespace platform

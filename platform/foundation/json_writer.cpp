@@ -1,5 +1,7 @@
 #include "platform/foundation/json_writer.hpp"
 
+#include "platform/unicode/unicode_text.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -41,8 +43,11 @@ class Writer {
     append(std::string_view(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr));
   }
 
-  void writeValue(const std::string& value, int) {
+  void writeValue(const std::string& text, int) {
     static constexpr char hex[] = "0123456789abcdef";
+    // Text that is not UTF-8 would make the whole document invalid.
+    const std::string repaired = unicode::isValidUTF8(text) ? std::string() : unicode::repairedUTF8(text);
+    const std::string& value = repaired.empty() ? text : repaired;
     append('"');
     for (const char c : value) {
       switch (c) {

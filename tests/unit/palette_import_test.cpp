@@ -81,12 +81,10 @@ TEST(ExportFormat, Vocabulary) {
   const struct {
     ExportFormat::Case format;
     const char *raw, *display, *extension;
-  } table[] = {{ExportFormat::json, "json", "JSON", "json"},
-               {ExportFormat::css, "css", "CSS", "css"},
-               {ExportFormat::scss, "scss", "SCSS", "scss"},
-               {ExportFormat::tailwind, "tailwind", "Tailwind", "js"},
-               {ExportFormat::swift, "swift", "Swift", "swift"},
-               {ExportFormat::androidXML, "androidXML", "Android XML", "xml"}};
+  } table[] = {
+      {ExportFormat::json, "json", "JSON", "json"},     {ExportFormat::css, "css", "CSS", "css"},
+      {ExportFormat::scss, "scss", "SCSS", "scss"},     {ExportFormat::tailwind, "tailwind", "Tailwind", "js"},
+      {ExportFormat::swift, "swift", "Swift", "swift"}, {ExportFormat::androidXML, "androidXML", "Android XML", "xml"}};
   ASSERT_EQ(ExportFormat::allCases.size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) {
     const ExportFormat format = ExportFormat::allCases[i];

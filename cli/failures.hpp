@@ -1,0 +1,19 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vantel::cli {
+
+/// A file that could not be read, decoded, imported or written: the message
+/// names the file, then gives the error's own description.
+struct FileFailure : std::runtime_error {
+  FileFailure(const std::string& file, const std::string& reason) : std::runtime_error(file + ": " + reason) {}
+};
+
+/// Arguments that make no sense together: a usage error.
+struct UsageFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace vantel::cli
