@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/extension/entry_messages.hpp"
 #include "platform/extension/extension_description.hpp"
 #include "platform/extension/preview_window.hpp"
 #include "platform/foundation/file_io.hpp"
@@ -19,15 +20,9 @@ constexpr const char* usage =
     "Shows a preview of the palette document FILE in a window (Escape or Space closes it),\n"
     "or with --output writes the preview picture to OUT.png without a display.\n";
 
-int fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-  return status;
-}
+int fail(const std::string& message) { return platform::extension::reportFailure(program, message); }
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n%s", program, message.c_str(), usage);
-  return 2;
-}
+int usageError(const std::string& message) { return platform::extension::reportUsageError(program, usage, message); }
 
 }  // namespace
 

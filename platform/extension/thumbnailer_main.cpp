@@ -14,6 +14,7 @@
 
 #include "platform/appkit/internal/font_setup.hpp"
 #include "platform/appkit/graphics_context.hpp"
+#include "platform/extension/entry_messages.hpp"
 #include "platform/extension/extension_description.hpp"
 #include "platform/foundation/file_io.hpp"
 
@@ -37,15 +38,9 @@ struct Arguments {
   std::string output;
 };
 
-int fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-  return status;
-}
+int fail(const std::string& message) { return platform::extension::reportFailure(program, message); }
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n%s", program, message.c_str(), usage);
-  return 2;
-}
+int usageError(const std::string& message) { return platform::extension::reportUsageError(program, usage, message); }
 
 std::optional<int> parseSize(std::string_view text) {
   int value = 0;

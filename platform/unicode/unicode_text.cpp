@@ -30,13 +30,33 @@ icu::BreakIterator& characterIterator() {
   return *iterator;
 }
 
-}  // namespace
-
-bool isASCII(std::string_view text) {
+bool isASCIIText(std::string_view text) {
   for (const char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }
+
+// Full default case mapping in the root locale; bytes for ASCII.
+std::string caseMapped(std::string_view text, bool upper) {
+  std::string out;
+  if (isASCIIText(text)) {
+    out.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = upper ? asciiUpper(text[i]) : asciiLower(text[i]);
+    return out;
+  }
+  icu::UnicodeString mapped =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+  if (upper)
+    mapped.toUpper(icu::Locale::getRoot());
+  else
+    mapped.toLower(icu::Locale::getRoot());
+  mapped.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+bool isASCII(std::string_view text) { return isASCIIText(text); }
 
 bool isValidUTF8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -114,31 +134,8 @@ std::vector<std::string_view> graphemeClusters(std::string_view text) {
   return clusters;
 }
 
-std::string uppercased(std::string_view text) {
-  std::string out;
-  if (isASCII(text)) {
-    out.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = asciiUpper(text[i]);
-    return out;
-  }
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-      .toUpper(icu::Locale::getRoot())
-      .toUTF8String(out);
-  return out;
-}
-
-std::string lowercased(std::string_view text) {
-  std::string out;
-  if (isASCII(text)) {
-    out.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = asciiLower(text[i]);
-    return out;
-  }
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-      .toLower(icu::Locale::getRoot())
-      .toUTF8String(out);
-  return out;
-}
+std::string uppercased(std::string_view text) { return caseMapped(text, true); }
+std::string lowercased(std::string_view text) { return caseMapped(text, false); }
 
 char32_t firstScalar(std::string_view text) {
   if (text.empty()) return 0xFFFD;

@@ -1,12 +1,11 @@
 // The two executables, run as a desktop host runs them.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "../unit/png_pixels.hpp"
 #include "../unit/test_support.hpp"
 #include "process.hpp"
 
@@ -18,21 +17,7 @@ const std::string thumbnailer = VANTEL_THUMBNAILER;
 const std::string quicklook = VANTEL_QUICKLOOK;
 const std::string example = VANTEL_EXAMPLE;
 
-// Red, green, blue of a PNG file's pixel, at a point with y upward.
-struct PNGFile {
-  cairo_surface_t* surface;
-  explicit PNGFile(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~PNGFile() { cairo_surface_destroy(surface); }
-  bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
-  int width() const { return cairo_image_surface_get_width(surface); }
-  int height() const { return cairo_image_surface_get_height(surface); }
-  std::array<int, 3> at(double x, double y) const {
-    const int px = static_cast<int>(x), py = height() - 1 - static_cast<int>(y);
-    const auto* row = cairo_image_surface_get_data(surface) + py * cairo_image_surface_get_stride(surface);
-    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[px];
-    return {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
-  }
-};
+using PNGFile = vantel::test::PNGPixels;
 
 // The example's three colours over the window background, by their opacity.
 std::array<int, 3> composited(std::array<int, 3> colour, double opacity) {

@@ -1,5 +1,3 @@
-#include <cairo.h>
-
 #include <clocale>
 #include <cmath>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "core/render/palette_preview_renderer.hpp"
 #include "platform/appkit/drawing.hpp"
 #include "platform/appkit/drawing_record.hpp"
+#include "png_pixels.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -181,42 +180,12 @@ TEST(PalettePreviewRenderer, AColourWithoutComponentsKeepsTheCurrentFill) {
   EXPECT_EQ(std::get<FillOperation>(first[3]).color, Color::windowBackgroundColor());
 }
 
-// Reads back the PNG that an image encodes to.
-struct DecodedPNG {
-  cairo_surface_t* surface;
-  explicit DecodedPNG(const platform::Data& png) {
-    struct Reader {
-      const platform::Data* data;
-      std::size_t position = 0;
-    } reader{&png};
-    surface = cairo_image_surface_create_from_png_stream(
-        [](void* closure, unsigned char* out, unsigned int length) {
-          auto* r = static_cast<Reader*>(closure);
-          if (r->data->size() - r->position < length) return CAIRO_STATUS_READ_ERROR;
-          std::copy_n(r->data->begin() + static_cast<std::ptrdiff_t>(r->position), length, out);
-          r->position += length;
-          return CAIRO_STATUS_SUCCESS;
-        },
-        &reader);
-  }
-  ~DecodedPNG() { cairo_surface_destroy(surface); }
-  int width() const { return cairo_image_surface_get_width(surface); }
-  int height() const { return cairo_image_surface_get_height(surface); }
-  // Red, green, blue at a point of the picture's own coordinates (y up).
-  std::array<int, 3> at(double x, double y) const {
-    const int px = static_cast<int>(x), py = height() - 1 - static_cast<int>(y);
-    const auto* row = cairo_image_surface_get_data(surface) + py * cairo_image_surface_get_stride(surface);
-    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[px];
-    return {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
-  }
-};
-
 TEST(PalettePreviewRenderer, PixelsShowTheColoursOverTheBackground) {
   std::vector<PaletteColor> colors{PaletteColor("Coral", "#FF5733", 1), PaletteColor(std::nullopt, "#FFC300", 0.85),
                                    PaletteColor("Deep Red", "#900C3F", 0.5), PaletteColor("Clear", "#0000FF", 0),
                                    PaletteColor("Teal", "#008080", 1)};
   const platform::Image image = PalettePreviewRenderer::render(Palette("Warm Sunset", colors), {640, 480});
-  const DecodedPNG png(image.pngData());
+  const test::PNGPixels png(image.pngData());
   ASSERT_EQ(png.width(), 640);
   ASSERT_EQ(png.height(), 480);
 
