@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -57,13 +58,33 @@ TEST(PaletteFileService, LoadTellsReadErrorsFromDecodingErrors) {
   EXPECT_EQ(PaletteFileService::load(URL::fileURL(folder.file("good.color-palette"))).name, "Old");
 }
 
-TEST(PaletteFileService, LoadOfAnUnreadableFileIsAPermissionError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which may read any file";
+// Root may read and write anything, so the permission errors are checked in a
+// child that gives up root first.
+TEST(PaletteFileService, PermissionErrors) {
   test::TemporaryFolder folder;
   const std::string path = folder.file("locked.color-palette");
   test::writeText(path, minimal);
   ::chmod(path.c_str(), 0);
-  EXPECT_EQ(readErrorCode(URL::fileURL(path)), CocoaError::fileReadNoPermission);
+  ::chmod(folder.path().c_str(), 0555);  // readable and searchable, not writable
+  const bool root = ::geteuid() == 0;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    const int readCode = readErrorCode(URL::fileURL(path));
+    int writeCode = 0;
+    try {
+      PaletteFileService::save(Palette(), URL::fileURL(folder.file("new.color-palette")));
+    } catch (const CocoaError& error) {
+      writeCode = error.code;
+    }
+    ::_exit(readCode == CocoaError::fileReadNoPermission && writeCode == CocoaError::fileWriteNoPermission ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(folder.path().c_str(), 0755);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 100) GTEST_SKIP() << "cannot give up root here";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "expected 257 for the read and 513 for the write";
 }
 
 TEST(PaletteFileService, SaveReplacesTheWholeFileAndLeavesNothingElse) {
