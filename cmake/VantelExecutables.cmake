@@ -10,6 +10,9 @@ vantel_warnings(vantel_preview_provider)
 
 add_executable(vantel-thumbnailer platform/extension/thumbnailer_main.cpp thumbnail/extension.cpp)
 target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnail_provider PkgConfig::DRAWING)
+# A file manager starts the thumbnailer once per file: it loads only the
+# shared libraries it uses.
+target_link_options(vantel-thumbnailer PRIVATE LINKER:--as-needed)
 vantel_warnings(vantel-thumbnailer)
 
 if(VANTEL_BUILD_VIEWER)
