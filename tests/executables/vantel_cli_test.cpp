@@ -94,10 +94,12 @@ TEST(VantelCLI, ShowPrintsOneLinePerColour) {
 TEST(VantelCLI, ShowStartsLinesWithColourBlocksOnATrueColourTerminal) {
   if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "script(1) is not installed to make a terminal";
   const std::string command = vantelCLI + " show " + example;
-  const auto coloured = runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, {"COLORTERM=truecolor", "NO_COLOR"});
+  const auto coloured =
+      runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, {"COLORTERM=truecolor", "NO_COLOR"});
   ASSERT_EQ(coloured.status, 0) << coloured.err;
   EXPECT_NE(coloured.out.find("\x1b[48;2;255;87;51m  \x1b[0m 1  Coral"), std::string::npos) << coloured.out;
-  const auto plain = runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, {"COLORTERM=truecolor", "NO_COLOR=1"});
+  const auto plain =
+      runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, {"COLORTERM=truecolor", "NO_COLOR=1"});
   EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;
   const auto noTrueColour = runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, {"COLORTERM", "NO_COLOR"});
   EXPECT_EQ(noTrueColour.out.find('\x1b'), std::string::npos) << noTrueColour.out;

@@ -162,6 +162,73 @@ TEST(ColorList, DamagedFilesOpenOrFail) {
   }
 }
 
+// A binary property list of `count` arrays, each holding the next one (the
+// last one holding `lastReference`, when given): deep nesting, or a cycle.
+platform::Data nestedArrays(std::uint32_t count, std::optional<std::uint32_t> lastReference) {
+  platform::Data bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+  std::vector<std::uint32_t> offsets;
+  auto be32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    const bool last = i + 1 == count;
+    if (last && !lastReference) {
+      bytes.push_back(0xA0);
+      continue;
+    }
+    bytes.push_back(0xA1);
+    be32(last ? *lastReference : i + 1);
+  }
+  const auto table = static_cast<std::uint32_t>(bytes.size());
+  for (const std::uint32_t offset : offsets) be32(offset);
+  bytes.insert(bytes.end(), {0, 0, 0, 0, 0, 0, 4, 4});
+  for (const std::uint64_t v : {std::uint64_t{count}, std::uint64_t{0}, std::uint64_t{table}})
+    for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+  return bytes;
+}
+
+// A typedstream list of one key whose colour is a named colour, whose
+// fallback colour is a named colour, `levels` deep.
+platform::Data nestedNamedColours(int levels) {
+  platform::Data d{4, 11, 's', 't', 'r', 'e', 'a', 'm', 't', 'y', 'p', 'e', 'd', 0x81, 0xE8, 0x03};
+  auto add = [&](std::initializer_list<std::uint8_t> bytes) { d.insert(d.end(), bytes); };
+  auto text = [&](std::string_view t) {
+    d.push_back(static_cast<std::uint8_t>(t.size()));
+    d.insert(d.end(), t.begin(), t.end());
+  };
+  // Strings: 0 "i", 1 "@i", 2 "@@", 3 "NSColor", 4 "c", 5 "@@@", 6 "NSString", 7 "+".
+  // Objects: 0 the first colour, 1 class NSColor, 2 a string, 3 class NSString, ...
+  add({0x84}), text("i"), add({0x01});
+  add({0x84}), text("@i"), add({0x85, 0x01});
+  add({0x84}), text("@@");
+  for (int level = 0; level < levels; ++level) {
+    if (level == 0) {
+      add({0x84, 0x84, 0x84}), text("NSColor"), add({0x00, 0x85}), add({0x84}), text("c"), add({0x06});
+      add({0x84}), text("@@@");
+      add({0x84, 0x84, 0x84}), text("NSString"), add({0x01, 0x85}), add({0x84}), text("+"), text("cat"), add({0x86});
+    } else {
+      add({0x84, 0x93, 0x96, 0x06, 0x97}), add({0x84, 0x95, 0x99}), text("cat"), add({0x86});
+    }
+    add({0x84, 0x95, 0x99}), text("nm"), add({0x86});
+  }
+  add({0x85});  // the innermost fallback: none
+  for (int level = 0; level < levels; ++level) add({0x86});
+  add({0x84, 0x95, 0x99}), text("key"), add({0x86});
+  return d;
+}
+
+TEST(ColorList, HostileShapesFailQuickly) {
+  EXPECT_FALSE(ColorList::fromData("x", nestedArrays(200000, std::nullopt)));  // far deeper than any list
+  EXPECT_FALSE(ColorList::fromData("x", nestedArrays(3, 0)));                  // an array inside itself
+  EXPECT_FALSE(ColorList::fromData("x", nestedArrays(1, 0)));
+
+  // Named colours whose fallback colour is again a named colour: a list
+  // nesting a few levels opens; one nesting thousands fails at once.
+  EXPECT_EQ(ColorList::fromData("x", nestedNamedColours(3))->allKeys(), std::vector<std::string>{"key"});
+  EXPECT_FALSE(ColorList::fromData("x", nestedNamedColours(5000)));
+}
+
 // Samples whose licences keep them out of the fixtures.
 class SharedSamples : public ::testing::Test {
  protected:
