@@ -9,7 +9,7 @@ packages=(
   libicu-dev libsimdjson-dev uuid-dev
   libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libplist-dev
   libgtk-4-dev libcli11-dev
-  fonts-dejavu-core shared-mime-info locales
+  fonts-dejavu-core fonts-droid-fallback shared-mime-info locales
   clang clang-format libclang-rt-14-dev
   # the desktop tests: a display, screenshots, and the real thumbnail hosts
   xvfb imagemagick xdotool x11-utils libglib2.0-bin desktop-file-utils xdg-utils

@@ -1,4 +1,5 @@
 #include <clocale>
+#include <filesystem>
 #include <cmath>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "core/render/palette_preview_renderer.hpp"
 #include "platform/appkit/drawing.hpp"
 #include "platform/appkit/drawing_record.hpp"
+#include "platform/appkit/internal/font_setup.hpp"
 #include "png_pixels.hpp"
 #include "test_support.hpp"
 
@@ -232,6 +234,13 @@ TEST(PalettePreviewRenderer, LeavesTheCallersDrawingStateAlone) {
   EXPECT_EQ(context->fillColor, Color::colorWithRed(1, 0, 0, 1));
   EXPECT_EQ(context->compositingOperation, platform::CompositingOperation::copy);
   EXPECT_EQ(outer.pixelRGBA(5, 5), 0xFF0000FFu);
+}
+
+TEST(DrawingFonts, NamesInOtherScriptsFallBackToInstalledFonts) {
+  EXPECT_TRUE(platform::fonts::coversText("Deep Red 10% Gray", 9));
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"))
+    GTEST_SKIP() << "no CJK font is installed (scripts/install-deps.sh installs fonts-droid-fallback)";
+  EXPECT_TRUE(platform::fonts::coversText("DIC-N701 \u7EA2\u6885\u8272 \u685C\u8272  \u3055\u304F\u3089", 9));
 }
 
 TEST(PalettePreviewRenderer, RenderFromBytes) {

@@ -11,12 +11,21 @@ namespace {
 
 // DejaVu Sans is Debian's sans-serif face. GNOME's thumbnail sandbox has no
 // /etc/fonts, where fontconfig's aliases would name it, so fontconfig gets a
-// configuration from memory holding just these files: the same face inside
-// the sandbox and out, no font scan, no cache written.
-constexpr const char* fontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-};
+// small configuration from memory instead: the system's font folders, read
+// through the system's own caches (the sandbox binds them read-only), and no
+// cache of ours, so nothing is ever written. The picture asks for DejaVu Sans
+// by name and falls back to the other installed fonts only for characters it
+// lacks, such as CJK, alike inside the sandbox and out.
+constexpr const char* configurationText = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+</fontconfig>
+)";
+
+constexpr const char* systemFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 }  // namespace
 
@@ -24,19 +33,31 @@ const char* systemFamily() { return configuration() != nullptr ? "DejaVu Sans" :
 
 FcConfig* configuration() {
   static FcConfig* const config = []() -> FcConfig* {
+    if (::access(systemFace, R_OK) != 0) return nullptr;
     FcConfig* made = FcConfigCreate();
     if (made == nullptr) return nullptr;
-    bool added = false;
-    for (const char* file : fontFiles)
-      if (::access(file, R_OK) == 0)
-        added = FcConfigAppFontAddFile(made, reinterpret_cast<const FcChar8*>(file)) == FcTrue || added;
-    if (!added) {
+    if (FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(configurationText), FcFalse) != FcTrue ||
+        FcConfigBuildFonts(made) != FcTrue) {
       FcConfigDestroy(made);
       return nullptr;
     }
     return made;
   }();
   return config;
+}
+
+bool coversText(std::string_view text, double pointSize) {
+  PangoContext* context = pango_font_map_create_context(fontMap());
+  PangoLayout* layout = pango_layout_new(context);
+  g_object_unref(context);
+  PangoFontDescription* description = pango_font_description_from_string(systemFamily());
+  pango_font_description_set_absolute_size(description, pointSize * PANGO_SCALE);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  const bool covered = pango_layout_get_unknown_glyphs_count(layout) == 0;
+  g_object_unref(layout);
+  return covered;
 }
 
 PangoFontMap* fontMap() {

@@ -4,6 +4,8 @@
 // same with or without the system's fontconfig files. Internal to the
 // drawing layer.
 
+#include <string_view>
+
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _FcConfig FcConfig;
 
@@ -12,10 +14,14 @@ namespace platform::fonts {
 /// The family of the system face.
 const char* systemFamily();
 
-/// A fontconfig configuration that holds only the system face's files, made
-/// in memory once per process; null when those files are not installed, so
-/// that the system's configuration is used.
+/// The fontconfig configuration the drawing layer uses, made in memory once
+/// per process; null when the system face is not installed, so that the
+/// system's configuration is used.
 FcConfig* configuration();
+
+/// Whether every character of the text has a glyph in the system face or a
+/// fallback font.
+bool coversText(std::string_view text, double pointSize);
 
 /// This thread's font map on that configuration.
 PangoFontMap* fontMap();
