@@ -24,6 +24,15 @@ void appendByte(std::string& out, double component) {
   out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(scaled)).ptr);
 }
 
+// "R,G,B" of the channel bytes.
+void appendChannels(std::string& out, const RGBA& c) {
+  appendByte(out, c.r);
+  out += ',';
+  appendByte(out, c.g);
+  out += ',';
+  appendByte(out, c.b);
+}
+
 }  // namespace
 
 std::string formatHex(const PaletteColor& color, bool withAlpha) {
@@ -36,11 +45,7 @@ std::string formatRGB(const PaletteColor& color) {
   const auto c = rgba(color);
   if (!c) return "rgb(0,0,0)";
   std::string out = "rgb(";
-  appendByte(out, c->r);
-  out += ',';
-  appendByte(out, c->g);
-  out += ',';
-  appendByte(out, c->b);
+  appendChannels(out, *c);
   out += ')';
   return out;
 }
@@ -49,11 +54,7 @@ std::string formatRGBA(const PaletteColor& color) {
   const auto c = rgba(color);
   if (!c) return "rgba(0,0,0,1)";
   std::string out = "rgba(";
-  appendByte(out, c->r);
-  out += ',';
-  appendByte(out, c->g);
-  out += ',';
-  appendByte(out, c->b);
+  appendChannels(out, *c);
   out += ',';
   appendFixed(out, c->a, 2);
   out += ')';
