@@ -18,9 +18,7 @@ cmsUInt32Number format(Model model) { return model == Model::gray ? TYPE_GRAY_DB
 // hold their profiles, so an address is never reused for another profile.
 class TransformCache {
  public:
-  ~TransformCache() {
-    for (const auto& entry : entries_) cmsDeleteTransform(entry.transform);
-  }
+  ~TransformCache() { clear(); }
 
   /// `linear`: between the linear twins of two built-in RGB spaces.
   cmsHTRANSFORM get(const std::shared_ptr<const ColorSpace::Profile>& from,

@@ -10,7 +10,6 @@ double Rect::width() const { return std::fabs(size.width); }
 double Rect::height() const { return std::fabs(size.height); }
 double Rect::minX() const { return std::min(origin.x, origin.x + size.width); }
 double Rect::minY() const { return std::min(origin.y, origin.y + size.height); }
-double Rect::maxX() const { return std::max(origin.x, origin.x + size.width); }
 double Rect::maxY() const { return std::max(origin.y, origin.y + size.height); }
 
 Rect Rect::insetBy(double dx, double dy) const {

@@ -30,7 +30,6 @@ struct Rect {
   double height() const;
   double minX() const;
   double minY() const;
-  double maxX() const;
   double maxY() const;
   /// The standardized rectangle shrunk by dx on the left and right and dy at
   /// the bottom and top; the empty rectangle when a side would be negative.

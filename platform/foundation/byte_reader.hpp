@@ -27,12 +27,10 @@ class ByteReader {
   }
   bool skip(std::size_t count) { return take(count).has_value(); }
 
-  std::optional<std::uint8_t> u8() { return integer<std::uint8_t, 1>(true); }
-  std::optional<std::uint16_t> u16be() { return integer<std::uint16_t, 2>(true); }
-  std::optional<std::uint32_t> u32be() { return integer<std::uint32_t, 4>(true); }
-  std::optional<std::uint64_t> u64be() { return integer<std::uint64_t, 8>(true); }
-  std::optional<std::uint16_t> u16le() { return integer<std::uint16_t, 2>(false); }
-  std::optional<std::uint32_t> u32le() { return integer<std::uint32_t, 4>(false); }
+  std::optional<std::uint8_t> u8() { return integer<std::uint8_t, 1>(); }
+  std::optional<std::uint16_t> u16be() { return integer<std::uint16_t, 2>(); }
+  std::optional<std::uint32_t> u32be() { return integer<std::uint32_t, 4>(); }
+  std::optional<std::uint64_t> u64be() { return integer<std::uint64_t, 8>(); }
   /// An unsigned big-endian integer of 1 to 8 bytes.
   std::optional<std::uint64_t> uintbe(std::size_t size) {
     if (size < 1 || size > 8) return std::nullopt;
@@ -49,22 +47,15 @@ class ByteReader {
     std::memcpy(&value, &*bits, 4);
     return value;
   }
-  std::optional<double> f64be() {
-    const auto bits = u64be();
-    if (!bits) return std::nullopt;
-    double value;
-    std::memcpy(&value, &*bits, 8);
-    return value;
-  }
 
  private:
   template <typename T, std::size_t Size>
-  std::optional<T> integer(bool bigEndian) {
+  std::optional<T> integer() {
     const auto part = take(Size);
     if (!part) return std::nullopt;
     T value = 0;
     for (std::size_t i = 0; i < Size; ++i)
-      value = static_cast<T>(value | static_cast<T>((*part)[i]) << (8 * (bigEndian ? Size - 1 - i : i)));
+      value = static_cast<T>(value | static_cast<T>((*part)[i]) << (8 * (Size - 1 - i)));
     return value;
   }
 

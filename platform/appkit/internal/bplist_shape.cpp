@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t maximumDepth = 32;
 constexpr std::size_t maximumSize = std::size_t{64} << 20;
 
-// The object references of container `index`, or false when its outline is damaged.
+// The object references of the container whose marker is at `offset` (none
+// for other objects); false when its outline is damaged.
 bool containerReferences(std::span<const std::uint8_t> bytes, std::uint64_t offset, std::size_t referenceSize,
                          std::uint64_t objectCount, std::vector<std::uint64_t>& out) {
   out.clear();

@@ -75,13 +75,6 @@ class Decoder {
     return static_cast<std::int8_t>(*byte);
   }
 
-  std::int8_t peekHead() const {
-    ByteReader copy = reader_;
-    const auto byte = copy.u8();
-    if (!byte) throw Damage{};
-    return static_cast<std::int8_t>(*byte);
-  }
-
   std::uint64_t raw(std::size_t size) {
     const auto bytes = reader_.take(size);
     if (!bytes) throw Damage{};
