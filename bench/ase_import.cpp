@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/importers/ase_importer.hpp"
+#include "vantel/core/importers/ase_importer.hpp"
 
 namespace {
 
@@ -31,12 +31,12 @@ void release(void* p) {
   std::free(p);
 }
 
-void append(platform::Data& out, std::uint32_t value, int bytes) {
+void append(vantel::platform::Data& out, std::uint32_t value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-platform::Data makeFile(std::uint32_t entries) {
-  platform::Data file{'A', 'S', 'E', 'F', 0, 1, 0, 0};
+vantel::platform::Data makeFile(std::uint32_t entries) {
+  vantel::platform::Data file{'A', 'S', 'E', 'F', 0, 1, 0, 0};
   append(file, entries, 4);
   for (std::uint32_t i = 0; i < entries; ++i) {
     const std::string name = "Colour " + std::to_string(i);
@@ -59,7 +59,7 @@ platform::Data makeFile(std::uint32_t entries) {
 }
 
 void BM_ImportASE(benchmark::State& state) {
-  const platform::Data file = makeFile(100000);
+  const vantel::platform::Data file = makeFile(100000);
   std::size_t extra = 0;
   std::size_t paletteBytes = 0;
   for (auto _ : state) {

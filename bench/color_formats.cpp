@@ -1,9 +1,9 @@
 // Colour models and CSS text formats, per colour.
 #include <benchmark/benchmark.h>
 
-#include "core/color/color_components.hpp"
-#include "core/color/color_models.hpp"
-#include "core/color/text_formats.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/color/color_models.hpp"
+#include "vantel/core/color/text_formats.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/color/hex_form.hpp"
-#include "core/documents/palette_file_service.hpp"
-#include "platform/foundation/uuid.hpp"
+#include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/platform/foundation/uuid.hpp"
 
 namespace {
 
@@ -25,7 +25,7 @@ vantel::Palette largePalette() {
 }
 
 void BM_DecodeDocument(benchmark::State& state) {
-  const platform::Data text = vantel::PaletteFileService::encode(largePalette());
+  const vantel::platform::Data text = vantel::PaletteFileService::encode(largePalette());
   for (auto _ : state) benchmark::DoNotOptimize(vantel::PaletteFileService::decode(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -35,7 +35,7 @@ void BM_EncodeDocument(benchmark::State& state) {
   const vantel::Palette palette = largePalette();
   std::size_t size = 0;
   for (auto _ : state) {
-    const platform::Data text = vantel::PaletteFileService::encode(palette);
+    const vantel::platform::Data text = vantel::PaletteFileService::encode(palette);
     size = text.size();
     benchmark::DoNotOptimize(text.data());
   }
@@ -53,7 +53,7 @@ BENCHMARK_CAPTURE(BM_NormalizeHex, fullwidth_digits, "#\uFF11\uFF12\uFF13\uFF14\
 BENCHMARK_CAPTURE(BM_NormalizeHex, unicode_blanks, "\u00A0#0a0B0c\u2029");
 
 void BM_RandomUUID(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(platform::UUID::random());
+  for (auto _ : state) benchmark::DoNotOptimize(vantel::platform::UUID::random());
 }
 BENCHMARK(BM_RandomUUID);
 

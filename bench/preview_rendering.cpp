@@ -1,7 +1,7 @@
 // Rendering a 12-colour palette and encoding the picture as PNG.
 #include <benchmark/benchmark.h>
 
-#include "core/render/palette_preview_renderer.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
 
 namespace {
 
@@ -15,14 +15,14 @@ vantel::Palette twelveColours() {
 
 void BM_Render(benchmark::State& state) {
   const vantel::Palette palette = twelveColours();
-  const platform::Size size{static_cast<double>(state.range(0)), static_cast<double>(state.range(1))};
+  const vantel::platform::Size size{static_cast<double>(state.range(0)), static_cast<double>(state.range(1))};
   for (auto _ : state) benchmark::DoNotOptimize(vantel::PalettePreviewRenderer::render(palette, size));
 }
 BENCHMARK(BM_Render)->Args({640, 480})->Args({256, 256})->Unit(benchmark::kMicrosecond);
 
 void BM_RenderAndEncodePNG(benchmark::State& state) {
   const vantel::Palette palette = twelveColours();
-  const platform::Size size{static_cast<double>(state.range(0)), static_cast<double>(state.range(1))};
+  const vantel::platform::Size size{static_cast<double>(state.range(0)), static_cast<double>(state.range(1))};
   for (auto _ : state) benchmark::DoNotOptimize(vantel::PalettePreviewRenderer::render(palette, size).pngData());
 }
 BENCHMARK(BM_RenderAndEncodePNG)->Args({640, 480})->Args({256, 256})->Unit(benchmark::kMicrosecond);

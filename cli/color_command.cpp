@@ -3,8 +3,8 @@
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
 #include "cli/numbers.hpp"
-#include "core/color/text_formats.hpp"
-#include "platform/foundation/json_writer.hpp"
+#include "vantel/core/color/text_formats.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
 
 namespace vantel::cli {
 

@@ -5,7 +5,7 @@
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
 #include "cli/palette_files.hpp"
-#include "core/color/text_formats.hpp"
+#include "vantel/core/color/text_formats.hpp"
 
 namespace vantel::cli {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "cli/commands.hpp"
-#include "core/documents/export_format.hpp"
+#include "vantel/core/documents/export_format.hpp"
 
 namespace vantel::cli {
 

@@ -6,7 +6,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
-#include "core/version.hpp"
+#include "vantel/core/version.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "cli/palette_files.hpp"
 
 #include "cli/failures.hpp"
-#include "core/documents/palette_file_service.hpp"
-#include "core/documents/palette_import.hpp"
-#include "platform/foundation/cocoa_error.hpp"
-#include "platform/foundation/file_io.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/documents/palette_import.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 namespace vantel::cli {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/importers/import_result.hpp"
+#include "vantel/core/importers/import_result.hpp"
 
 // Reading and writing palettes for the commands, with failures that name the file.
 namespace vantel::cli {

@@ -8,9 +8,9 @@
 #include "cli/commands.hpp"
 #include "cli/numbers.hpp"
 #include "cli/palette_files.hpp"
-#include "core/color/color_components.hpp"
-#include "platform/foundation/json_writer.hpp"
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::cli {
 namespace {

@@ -1,15 +1,22 @@
-# The deliverables: each links the whole core, its own provider and the
-# platform's extension entry, which is its main.
+# The deliverables: each links the core, its own provider and the
+# platform's extension entry, which is its main. The entries belong to the
+# platform layer and see only its headers.
 add_library(vantel_thumbnail_provider STATIC thumbnail/thumbnail_provider.cpp)
+target_include_directories(vantel_thumbnail_provider PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vantel_thumbnail_provider PUBLIC vantel_core)
 vantel_warnings(vantel_thumbnail_provider)
 
 add_library(vantel_preview_provider STATIC quicklook/preview_provider.cpp)
+target_include_directories(vantel_preview_provider PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vantel_preview_provider PUBLIC vantel_core)
 vantel_warnings(vantel_preview_provider)
 
-add_executable(vantel-thumbnailer platform/extension/thumbnailer_main.cpp thumbnail/extension.cpp)
-target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnail_provider PkgConfig::DRAWING)
+add_library(vantel_thumbnailer_entry OBJECT platform/extension/thumbnailer_main.cpp)
+target_link_libraries(vantel_thumbnailer_entry PRIVATE vantel_platform)
+vantel_warnings(vantel_thumbnailer_entry)
+
+add_executable(vantel-thumbnailer thumbnail/extension.cpp)
+target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnailer_entry vantel_thumbnail_provider PkgConfig::DRAWING)
 # A file manager starts the thumbnailer once per file: it loads only the
 # shared libraries it uses.
 target_link_options(vantel-thumbnailer PRIVATE LINKER:--as-needed)
@@ -17,9 +24,12 @@ vantel_warnings(vantel-thumbnailer)
 
 if(VANTEL_BUILD_VIEWER)
   pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
-  add_executable(vantel-quicklook platform/extension/quicklook_main.cpp platform/extension/preview_window.cpp
-                                  quicklook/extension.cpp)
-  target_link_libraries(vantel-quicklook PRIVATE vantel_preview_provider PkgConfig::GTK4 PkgConfig::DRAWING)
+  add_library(vantel_quicklook_entry OBJECT platform/extension/quicklook_main.cpp platform/extension/preview_window.cpp)
+  target_link_libraries(vantel_quicklook_entry PRIVATE vantel_platform PkgConfig::GTK4 PkgConfig::DRAWING)
+  vantel_warnings(vantel_quicklook_entry)
+  add_executable(vantel-quicklook quicklook/extension.cpp)
+  target_link_libraries(vantel-quicklook PRIVATE vantel_quicklook_entry vantel_preview_provider PkgConfig::GTK4
+                                                 PkgConfig::DRAWING)
   vantel_warnings(vantel-quicklook)
 endif()
 
@@ -35,6 +45,7 @@ if(NOT CLI11_FOUND)
 endif()
 file(GLOB VANTEL_CLI_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cli/*.cpp")
 add_executable(vantel ${VANTEL_CLI_SOURCES})
+target_include_directories(vantel PRIVATE "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vantel PRIVATE vantel_core)
 if(TARGET CLI11::CLI11)
   target_link_libraries(vantel PRIVATE CLI11::CLI11)

@@ -1,7 +1,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS vantel_core EXPORT VantelTargets
+install(TARGETS vantel_platform vantel_core EXPORT VantelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/core" "${PROJECT_SOURCE_DIR}/platform"
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantel

@@ -1,6 +1,6 @@
 // The deliverable VantelQuickLook: its principal class.
-#include "platform/extension/extension_description.hpp"
+#include "vantel/platform/extension/extension_description.hpp"
 #include "quicklook/preview_provider.hpp"
 
-const platform::extension::PreviewExtensionDescription platform::extension::previewExtension{
+const vantel::platform::extension::PreviewExtensionDescription vantel::platform::extension::previewExtension{
     "VantelQuickLook", [] { return std::make_unique<vantel::PreviewProvider>(); }};

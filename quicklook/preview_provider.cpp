@@ -1,9 +1,9 @@
 #include "quicklook/preview_provider.hpp"
 
-#include "core/documents/palette_file_service.hpp"
-#include "core/render/palette_preview_renderer.hpp"
-#include "platform/foundation/decoding_error.hpp"
-#include "platform/foundation/file_io.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/platform/foundation/decoding_error.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 namespace vantel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/appkit/views.hpp"
-#include "platform/quicklook/quick_look.hpp"
+#include "vantel/platform/appkit/views.hpp"
+#include "vantel/platform/quicklook/quick_look.hpp"
 
 namespace vantel {
 

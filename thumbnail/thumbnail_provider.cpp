@@ -1,7 +1,7 @@
 #include "thumbnail/thumbnail_provider.hpp"
 
-#include "core/render/palette_preview_renderer.hpp"
-#include "platform/foundation/file_io.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 namespace vantel {
 

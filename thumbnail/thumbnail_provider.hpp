@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/quicklook/quick_look.hpp"
+#include "vantel/platform/quicklook/quick_look.hpp"
 
 namespace vantel {
 

@@ -1,4 +1,4 @@
-#include "core/color/color_components.hpp"
+#include "vantel/core/color/color_components.hpp"
 
 namespace vantel::ColorEngine {
 

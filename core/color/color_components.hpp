@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/color/hex_form.hpp"
-#include "core/color/rgba.hpp"
-#include "core/model/palette_color.hpp"
+#include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/color/rgba.hpp"
+#include "vantel/core/model/palette_color.hpp"
 
 namespace vantel::ColorEngine {
 

@@ -1,4 +1,4 @@
-#include "core/color/color_models.hpp"
+#include "vantel/core/color/color_models.hpp"
 
 #include <algorithm>
 #include <cmath>

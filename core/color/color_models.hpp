@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/color/rgba.hpp"
+#include "vantel/core/color/rgba.hpp"
 
 namespace vantel::ColorEngine {
 

@@ -1,10 +1,10 @@
-#include "core/color/hex_form.hpp"
+#include "vantel/core/color/hex_form.hpp"
 
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::ColorEngine {
 namespace {

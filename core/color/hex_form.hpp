@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/color/rgba.hpp"
+#include "vantel/core/color/rgba.hpp"
 
 // The hex normal form of colour texts: "#" and six upper-case digits. This
 // file knows nothing of palettes, so the model can build on it.

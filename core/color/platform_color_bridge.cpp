@@ -1,6 +1,6 @@
-#include "core/color/platform_color_bridge.hpp"
+#include "vantel/core/color/platform_color_bridge.hpp"
 
-#include "core/color/color_components.hpp"
+#include "vantel/core/color/color_components.hpp"
 
 namespace vantel::ColorEngine {
 namespace {

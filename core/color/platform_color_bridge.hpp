@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/model/palette_color.hpp"
-#include "platform/appkit/color.hpp"
+#include "vantel/core/model/palette_color.hpp"
+#include "vantel/platform/appkit/color.hpp"
 
 // Between palette colours and platform colours, in both directions.
 namespace vantel::ColorEngine {

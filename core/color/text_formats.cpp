@@ -1,11 +1,11 @@
-#include "core/color/text_formats.hpp"
+#include "vantel/core/color/text_formats.hpp"
 
 #include <charconv>
 #include <cmath>
 
-#include "core/color/color_components.hpp"
-#include "core/color/color_models.hpp"
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/color/color_models.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::ColorEngine {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/palette_color.hpp"
+#include "vantel/core/model/palette_color.hpp"
 
 // CSS texts of a palette colour. Numbers never depend on the locale. A
 // colour whose hex text does not parse gives each format's fixed fallback.

@@ -1,4 +1,4 @@
-#include "core/documents/export_format.hpp"
+#include "vantel/core/documents/export_format.hpp"
 
 namespace vantel {
 namespace {

@@ -1,9 +1,11 @@
-#include "core/model/palette.hpp"
-#include "platform/foundation/content_type.hpp"
+#include "vantel/core/documents/palette_content_type.hpp"
 
-// The palette document type belongs to the core; the platform type only
-// declares it, as an extension of the type would.
-const platform::ContentType& platform::ContentType::vantelPalette() {
-  static const ContentType type = exportedAs("com.vantel.palette", json());
+namespace vantel {
+
+const platform::ContentType& vantelPalette() {
+  static const platform::ContentType type =
+      platform::ContentType::exportedAs("com.vantel.palette", platform::ContentType::json());
   return type;
 }
+
+}  // namespace vantel

@@ -1,4 +1,4 @@
-#include "core/documents/palette_file.hpp"
+#include "vantel/core/documents/palette_file.hpp"
 
 namespace vantel {
 

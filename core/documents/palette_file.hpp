@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/model/palette.hpp"
-#include "platform/foundation/date.hpp"
-#include "platform/foundation/json_reader.hpp"
-#include "platform/foundation/json_writer.hpp"
+#include "vantel/core/model/palette.hpp"
+#include "vantel/platform/foundation/date.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
 
 namespace vantel {
 

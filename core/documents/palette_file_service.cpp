@@ -1,14 +1,15 @@
-#include "core/documents/palette_file_service.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
 
-#include "core/documents/palette_file.hpp"
-#include "platform/foundation/file_io.hpp"
-#include "platform/foundation/json_reader.hpp"
-#include "platform/foundation/json_writer.hpp"
+#include "vantel/core/documents/palette_content_type.hpp"
+#include "vantel/core/documents/palette_file.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
 
 namespace vantel::PaletteFileService {
 
 const platform::ContentType& contentType() {
-  static const platform::ContentType type = platform::ContentType::vantelPalette();
+  static const platform::ContentType type = vantelPalette();
   return type;
 }
 

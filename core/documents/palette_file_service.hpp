@@ -1,16 +1,16 @@
 #pragma once
 
-#include "core/model/palette.hpp"
-#include "platform/foundation/content_type.hpp"
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/url.hpp"
+#include "vantel/core/model/palette.hpp"
+#include "vantel/platform/foundation/content_type.hpp"
+#include "vantel/platform/foundation/data.hpp"
+#include "vantel/platform/foundation/url.hpp"
 
 // Reading and writing palette documents. Errors of file access
 // (`platform::CocoaError`) and of JSON coding (`platform::DecodingError`,
 // `platform::EncodingError`) reach the caller unchanged.
 namespace vantel::PaletteFileService {
 
-/// The palette document type, `ContentType::vantelPalette()`, copied once.
+/// The palette document type, `vantelPalette()`, copied once.
 const platform::ContentType& contentType();
 
 /// Reads the whole file and decodes it.

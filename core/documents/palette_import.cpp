@@ -1,10 +1,10 @@
-#include "core/documents/palette_import.hpp"
+#include "vantel/core/documents/palette_import.hpp"
 
-#include "core/documents/palette_file_service.hpp"
-#include "core/importers/ase_importer.hpp"
-#include "core/importers/clr_importer.hpp"
-#include "platform/foundation/cocoa_error.hpp"
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/importers/ase_importer.hpp"
+#include "vantel/core/importers/clr_importer.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::PaletteFileService {
 

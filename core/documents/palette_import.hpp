@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/importers/import_result.hpp"
-#include "platform/foundation/url.hpp"
+#include "vantel/core/importers/import_result.hpp"
+#include "vantel/platform/foundation/url.hpp"
 
 namespace vantel::PaletteFileService {
 

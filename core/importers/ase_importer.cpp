@@ -1,14 +1,14 @@
-#include "core/importers/ase_importer.hpp"
+#include "vantel/core/importers/ase_importer.hpp"
 
 #include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "core/color/hex_form.hpp"
-#include "core/importers/internal/ase_color_block.hpp"
-#include "platform/foundation/byte_reader.hpp"
-#include "platform/foundation/file_io.hpp"
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/importers/internal/ase_color_block.hpp"
+#include "vantel/platform/foundation/byte_reader.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::ASEImporter {
 namespace {

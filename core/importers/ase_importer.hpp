@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "core/importers/import_result.hpp"
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/url.hpp"
+#include "vantel/core/importers/import_result.hpp"
+#include "vantel/platform/foundation/data.hpp"
+#include "vantel/platform/foundation/url.hpp"
 
 // Reads swatch-exchange (.ase) files: every RGB, CMYK and Gray colour entry
 // becomes an sRGB palette colour, in file order; anything else is skipped.

@@ -1,6 +1,6 @@
-#include "core/importers/clr_importer.hpp"
+#include "vantel/core/importers/clr_importer.hpp"
 
-#include "core/color/platform_color_bridge.hpp"
+#include "vantel/core/color/platform_color_bridge.hpp"
 
 namespace vantel::CLRImporter {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "core/importers/import_result.hpp"
-#include "platform/appkit/color_list.hpp"
-#include "platform/foundation/url.hpp"
+#include "vantel/core/importers/import_result.hpp"
+#include "vantel/platform/appkit/color_list.hpp"
+#include "vantel/platform/foundation/url.hpp"
 
 // Reads macOS colour-list (.clr) files through the colour-list service; each
 // key becomes a colour of that name, converted to sRGB bytes.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/model/palette.hpp"
+#include "vantel/core/model/palette.hpp"
 
 namespace vantel {
 

@@ -1,8 +1,8 @@
-#include "core/model/palette.hpp"
+#include "vantel/core/model/palette.hpp"
 
 #include <unordered_set>
 
-#include "core/model/hash_combine.hpp"
+#include "vantel/core/model/hash_combine.hpp"
 
 namespace vantel {
 
@@ -46,7 +46,7 @@ void Palette::merge(const Palette& other, bool removeDuplicates) {
 }  // namespace vantel
 
 std::size_t std::hash<vantel::Palette>::operator()(const vantel::Palette& palette) const noexcept {
-  std::size_t seed = std::hash<platform::UUID>{}(palette.id);
+  std::size_t seed = std::hash<vantel::platform::UUID>{}(palette.id);
   vantel::hashCombine(seed, palette.name);
   for (const vantel::PaletteColor& color : palette.colors) vantel::hashCombine(seed, color);
   vantel::hashCombine(seed, palette.createdDate.time_since_epoch().count());

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/model/palette_color.hpp"
-#include "platform/foundation/date.hpp"
-#include "platform/foundation/uuid.hpp"
+#include "vantel/core/model/palette_color.hpp"
+#include "vantel/platform/foundation/date.hpp"
+#include "vantel/platform/foundation/uuid.hpp"
 
 namespace vantel {
 

@@ -1,4 +1,4 @@
-#include "core/model/palette_coding.hpp"
+#include "vantel/core/model/palette_coding.hpp"
 
 namespace vantel {
 namespace {

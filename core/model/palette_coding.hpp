@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/model/palette.hpp"
-#include "core/model/palette_color.hpp"
-#include "platform/foundation/json_reader.hpp"
-#include "platform/foundation/json_writer.hpp"
+#include "vantel/core/model/palette.hpp"
+#include "vantel/core/model/palette_color.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
 
 // The keyed JSON object form of the records: every field under its own
 // name, ids included. Palette documents use another form (PaletteFile).

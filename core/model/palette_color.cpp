@@ -1,11 +1,11 @@
-#include "core/model/palette_color.hpp"
+#include "vantel/core/model/palette_color.hpp"
 
 #include <charconv>
 #include <cmath>
 
-#include "core/color/hex_form.hpp"
-#include "core/model/hash_combine.hpp"
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/model/hash_combine.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel {
 namespace {
@@ -47,7 +47,7 @@ std::string PaletteColor::fingerprint() const {
 }  // namespace vantel
 
 std::size_t std::hash<vantel::PaletteColor>::operator()(const vantel::PaletteColor& color) const noexcept {
-  std::size_t seed = std::hash<platform::UUID>{}(color.id);
+  std::size_t seed = std::hash<vantel::platform::UUID>{}(color.id);
   vantel::hashCombine(seed, color.name.has_value());
   if (color.name) vantel::hashCombine(seed, *color.name);
   vantel::hashCombine(seed, color.hex);

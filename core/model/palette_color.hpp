@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/palette_color_space.hpp"
-#include "platform/foundation/uuid.hpp"
+#include "vantel/core/model/palette_color_space.hpp"
+#include "vantel/platform/foundation/uuid.hpp"
 
 namespace vantel {
 

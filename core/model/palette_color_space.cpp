@@ -1,4 +1,4 @@
-#include "core/model/palette_color_space.hpp"
+#include "vantel/core/model/palette_color_space.hpp"
 
 namespace vantel {
 

@@ -1,15 +1,15 @@
-#include "core/render/palette_preview_renderer.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "core/color/color_components.hpp"
-#include "core/documents/palette_file_service.hpp"
-#include "platform/appkit/drawing.hpp"
-#include "platform/appkit/graphics_context.hpp"
-#include "platform/foundation/decoding_error.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/platform/appkit/drawing.hpp"
+#include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/foundation/decoding_error.hpp"
 
 namespace vantel::PalettePreviewRenderer {
 namespace {

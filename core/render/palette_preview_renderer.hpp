@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "core/model/palette.hpp"
-#include "platform/appkit/geometry.hpp"
-#include "platform/appkit/image.hpp"
-#include "platform/foundation/data.hpp"
+#include "vantel/core/model/palette.hpp"
+#include "vantel/platform/appkit/geometry.hpp"
+#include "vantel/platform/appkit/image.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
 // The palette picture: name, number of colours and up to twelve labelled
 // swatches, at any size.

@@ -1,13 +1,13 @@
-#include "platform/appkit/color.hpp"
+#include "vantel/platform/appkit/color.hpp"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "platform/appkit/graphics_context.hpp"
-#include "platform/appkit/internal/color_profile.hpp"
+#include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/appkit/internal/color_profile.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 using Model = ColorSpace::Model;
@@ -138,4 +138,4 @@ void Color::setFill() const {
   if (GraphicsContext* context = GraphicsContext::current()) context->fillColor = *this;
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "platform/appkit/color_space.hpp"
+#include "vantel/platform/appkit/color_space.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// A colour: components in a colour space, and an alpha. A catalogue
 /// (named) colour has no components.
@@ -57,4 +57,4 @@ class Color {
   std::optional<std::pair<std::string, std::string>> catalogName_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,10 +1,10 @@
-#include "platform/appkit/color_list.hpp"
+#include "vantel/platform/appkit/color_list.hpp"
 
-#include "platform/appkit/internal/color_list_entries.hpp"
-#include "platform/foundation/cocoa_error.hpp"
-#include "platform/foundation/file_io.hpp"
+#include "vantel/platform/appkit/internal/color_list_entries.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 ColorList::ColorList(std::optional<std::string> name, std::vector<std::pair<std::string, std::optional<Color>>> entries)
     : name_(std::move(name)) {
@@ -45,4 +45,4 @@ std::optional<Color> ColorList::colorWithKey(std::string_view key) const {
   return found->second;
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

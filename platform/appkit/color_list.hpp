@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/appkit/color.hpp"
-#include "platform/foundation/data.hpp"
+#include "vantel/platform/appkit/color.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// An ordered list of keys, each with a colour, as macOS colour-list files
 /// (.clr) hold them, in either of their two archive forms.
@@ -35,4 +35,4 @@ class ColorList {
   std::unordered_map<std::string, std::optional<Color>> colors_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

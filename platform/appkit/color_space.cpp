@@ -1,10 +1,10 @@
-#include "platform/appkit/color_space.hpp"
+#include "vantel/platform/appkit/color_space.hpp"
 
-#include "platform/appkit/internal/color_profile.hpp"
+#include "vantel/platform/appkit/internal/color_profile.hpp"
 
 #include <cmath>
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 using Model = ColorSpace::Model;
@@ -166,4 +166,4 @@ bool ColorSpace::operator==(const ColorSpace& other) const {
   return profile_ == other.profile_ || profile_->bytes == other.profile_->bytes;
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

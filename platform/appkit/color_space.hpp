@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/foundation/data.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// A colour space. Spaces compare equal when they are the same space (two
 /// ICC spaces: the same profile bytes).
@@ -52,4 +52,4 @@ class ColorSpace {
   std::shared_ptr<const Profile> profile_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

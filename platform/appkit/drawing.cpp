@@ -1,11 +1,11 @@
-#include "platform/appkit/drawing.hpp"
+#include "vantel/platform/appkit/drawing.hpp"
 
 #include <pango/pangocairo.h>
 
-#include "platform/appkit/drawing_record.hpp"
-#include "platform/appkit/internal/font_setup.hpp"
+#include "vantel/platform/appkit/drawing_record.hpp"
+#include "vantel/platform/appkit/internal/font_setup.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 cairo_operator_t cairoOperator(CompositingOperation operation) {
@@ -114,4 +114,4 @@ void drawText(std::string_view text, const Rect& rect, const TextAttributes& att
   g_object_unref(layout);
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "platform/appkit/geometry.hpp"
-#include "platform/appkit/graphics_context.hpp"
-#include "platform/appkit/text_attributes.hpp"
+#include "vantel/platform/appkit/geometry.hpp"
+#include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/appkit/text_attributes.hpp"
 
 // Drawing into the current destination (see ImageFocus). Without a current
 // context these draw nothing.
-namespace platform {
+namespace vantel::platform {
 
 /// Fills the standardized rectangle with the current fill colour.
 void fill(const Rect& rect, CompositingOperation operation);
@@ -20,4 +20,4 @@ void drawText(std::string_view text, Point point, const TextAttributes& attribut
 /// off at its edges; nothing in an empty rectangle.
 void drawText(std::string_view text, const Rect& rect, const TextAttributes& attributes);
 
-}  // namespace platform
+}  // namespace vantel::platform

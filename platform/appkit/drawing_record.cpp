@@ -1,6 +1,6 @@
-#include "platform/appkit/drawing_record.hpp"
+#include "vantel/platform/appkit/drawing_record.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 thread_local DrawingRecorder* activeRecorder = nullptr;
@@ -11,4 +11,4 @@ DrawingRecorder::DrawingRecorder() : previous_(activeRecorder) { activeRecorder 
 DrawingRecorder::~DrawingRecorder() { activeRecorder = previous_; }
 DrawingRecorder* DrawingRecorder::active() { return activeRecorder; }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -4,12 +4,12 @@
 #include <variant>
 #include <vector>
 
-#include "platform/appkit/color.hpp"
-#include "platform/appkit/font.hpp"
-#include "platform/appkit/geometry.hpp"
-#include "platform/appkit/graphics_context.hpp"
+#include "vantel/platform/appkit/color.hpp"
+#include "vantel/platform/appkit/font.hpp"
+#include "vantel/platform/appkit/geometry.hpp"
+#include "vantel/platform/appkit/graphics_context.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 struct FillOperation {
   Rect rect;
@@ -56,4 +56,4 @@ class DrawingRecorder {
   DrawingRecorder* previous_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

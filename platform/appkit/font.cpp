@@ -1,10 +1,16 @@
-#include "platform/appkit/font.hpp"
+#include "vantel/platform/appkit/font.hpp"
 
-#include "platform/appkit/internal/font_setup.hpp"
+#include <fontconfig/fontconfig.h>
 
-namespace platform {
+#include "vantel/platform/appkit/internal/font_setup.hpp"
+
+namespace vantel::platform {
 
 Font Font::systemFont(double pointSize) { return Font{fonts::systemFamily(), pointSize, false}; }
 Font Font::boldSystemFont(double pointSize) { return Font{fonts::systemFamily(), pointSize, true}; }
 
-}  // namespace platform
+void useDrawingFontsOnly() {
+  if (FcConfig* config = fonts::configuration()) FcConfigSetCurrent(config);
+}
+
+}  // namespace vantel::platform

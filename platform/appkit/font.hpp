@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A font: a family, a size in points (1 point is 1 pixel at scale 1) and a
 /// weight.
@@ -19,4 +19,9 @@ struct Font {
   bool operator==(const Font&) const = default;
 };
 
-}  // namespace platform
+/// Makes the drawing layer's own font configuration the process-wide one,
+/// so that nothing reads the system's fontconfig files or writes a font
+/// cache. For executables that draw and never show a window.
+void useDrawingFontsOnly();
+
+}  // namespace vantel::platform

@@ -1,9 +1,9 @@
-#include "platform/appkit/geometry.hpp"
+#include "vantel/platform/appkit/geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace vantel::platform {
 
 Rect Rect::standardized() const { return Rect(minX(), minY(), width(), height()); }
 double Rect::width() const { return std::fabs(size.width); }
@@ -21,4 +21,4 @@ Rect Rect::insetBy(double dx, double dy) const {
 
 bool Rect::isEmpty() const { return !(width() > 0) || !(height() > 0); }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace vantel::platform {
 
 struct Point {
   double x = 0;
@@ -40,4 +40,4 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

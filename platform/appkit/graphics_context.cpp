@@ -1,8 +1,8 @@
-#include "platform/appkit/graphics_context.hpp"
+#include "vantel/platform/appkit/graphics_context.hpp"
 
-#include "platform/appkit/internal/image_surface.hpp"
+#include "vantel/platform/appkit/internal/image_surface.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 thread_local GraphicsContext* currentContext = nullptr;
@@ -28,4 +28,4 @@ ImageFocus::~ImageFocus() {
   currentContext = context_.previous_;
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/appkit/color.hpp"
-#include "platform/appkit/image.hpp"
+#include "vantel/platform/appkit/color.hpp"
+#include "vantel/platform/appkit/image.hpp"
 
 typedef struct _cairo cairo_t;
 
-namespace platform {
+namespace vantel::platform {
 
 /// How a drawing combines with what lies beneath it.
 enum class CompositingOperation { clear, copy, sourceOver, sourceIn, sourceOut, sourceAtop, destinationOver };
@@ -53,4 +53,4 @@ class ImageFocus {
   GraphicsContext context_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,13 +1,13 @@
-#include "platform/appkit/image.hpp"
+#include "vantel/platform/appkit/image.hpp"
 
 #include <cmath>
 
-#include "platform/appkit/drawing_record.hpp"
-#include "platform/appkit/graphics_context.hpp"
-#include "platform/appkit/internal/image_surface.hpp"
-#include "platform/appkit/png_encoder.hpp"
+#include "vantel/platform/appkit/drawing_record.hpp"
+#include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/appkit/internal/image_surface.hpp"
+#include "vantel/platform/appkit/png_encoder.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 // Cairo's own limit on a surface side.
@@ -63,4 +63,4 @@ void Image::drawInRect(const Rect& rect) const {
 
 Data Image::pngData() const { return encodePNG(*this); }
 
-}  // namespace platform
+}  // namespace vantel::platform

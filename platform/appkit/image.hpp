@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/appkit/geometry.hpp"
-#include "platform/foundation/data.hpp"
+#include "vantel/platform/appkit/geometry.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// A picture of a size in points on an ARGB32 surface of size × scale
 /// pixels (rounded up). Copies share the same pixels, as image objects do.
@@ -42,4 +42,4 @@ class Image {
   std::shared_ptr<Surface> surface_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

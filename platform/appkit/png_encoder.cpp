@@ -1,4 +1,4 @@
-#include "platform/appkit/png_encoder.hpp"
+#include "vantel/platform/appkit/png_encoder.hpp"
 
 #include <png.h>
 
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/appkit/internal/image_surface.hpp"
+#include "vantel/platform/appkit/internal/image_surface.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 void appendBytes(png_structp png, png_bytep bytes, png_size_t length) {
@@ -76,4 +76,4 @@ Data encodePNG(const Image& image) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/appkit/image.hpp"
-#include "platform/foundation/data.hpp"
+#include "vantel/platform/appkit/image.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// The image as PNG: 8-bit RGBA, straight alpha, zlib level 1, no filtering.
 Data encodePNG(const Image& image);
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/appkit/color.hpp"
-#include "platform/appkit/font.hpp"
+#include "vantel/platform/appkit/color.hpp"
+#include "vantel/platform/appkit/font.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// How a text is drawn: its font and its foreground colour, nothing else.
 struct TextAttributes {
@@ -13,4 +13,4 @@ struct TextAttributes {
   bool operator==(const TextAttributes&) const = default;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

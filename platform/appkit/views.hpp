@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/appkit/geometry.hpp"
-#include "platform/appkit/image.hpp"
+#include "vantel/platform/appkit/geometry.hpp"
+#include "vantel/platform/appkit/image.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// How an image view fits its image into its bounds.
 enum class ImageScaling : int {
@@ -57,4 +57,4 @@ class ViewController {
   Size preferredContentSize_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

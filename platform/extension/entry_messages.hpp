@@ -5,7 +5,7 @@
 
 // How an extension entry reports: one line on stderr, and for a usage error
 // the usage text after it.
-namespace platform::extension {
+namespace vantel::platform::extension {
 
 inline int reportFailure(const char* program, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", program, message.c_str());
@@ -17,4 +17,4 @@ inline int reportUsageError(const char* program, const char* usage, const std::s
   return 2;
 }
 
-}  // namespace platform::extension
+}  // namespace vantel::platform::extension

@@ -3,12 +3,12 @@
 #include <functional>
 #include <memory>
 
-#include "platform/appkit/views.hpp"
-#include "platform/quicklook/quick_look.hpp"
+#include "vantel/platform/appkit/views.hpp"
+#include "vantel/platform/quicklook/quick_look.hpp"
 
 // What a deliverable tells its extension entry: its name and how to make its
 // principal class. Each deliverable defines exactly one of these.
-namespace platform::extension {
+namespace vantel::platform::extension {
 
 struct ThumbnailExtensionDescription {
   const char* name;
@@ -25,4 +25,4 @@ struct PreviewExtensionDescription {
 extern const ThumbnailExtensionDescription thumbnailExtension;
 extern const PreviewExtensionDescription previewExtension;
 
-}  // namespace platform::extension
+}  // namespace vantel::platform::extension

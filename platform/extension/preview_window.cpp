@@ -1,10 +1,10 @@
-#include "platform/extension/preview_window.hpp"
+#include "vantel/platform/extension/preview_window.hpp"
 
 #include <gtk/gtk.h>
 
-#include "platform/appkit/internal/image_surface.hpp"
+#include "vantel/platform/appkit/internal/image_surface.hpp"
 
-namespace platform::extension {
+namespace vantel::platform::extension {
 namespace {
 
 // The image's pixels as a texture: Cairo's ARGB32 is premultiplied BGRA in
@@ -71,4 +71,4 @@ void showPreviewWindow(const ImageView& view, Size contentSize, const std::strin
   while (open) g_main_context_iteration(nullptr, TRUE);
 }
 
-}  // namespace platform::extension
+}  // namespace vantel::platform::extension

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/appkit/views.hpp"
+#include "vantel/platform/appkit/views.hpp"
 
-namespace platform::extension {
+namespace vantel::platform::extension {
 
 /// Whether a display can be opened (GTK initialises on it).
 bool displayAvailable();
@@ -14,4 +14,4 @@ bool displayAvailable();
 /// pressed. The picture keeps its aspect ratio under image scaling 3.
 void showPreviewWindow(const ImageView& view, Size contentSize, const std::string& title);
 
-}  // namespace platform::extension
+}  // namespace vantel::platform::extension

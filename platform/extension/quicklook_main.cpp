@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/extension/entry_messages.hpp"
-#include "platform/extension/extension_description.hpp"
-#include "platform/extension/preview_window.hpp"
-#include "platform/foundation/file_io.hpp"
+#include "vantel/platform/extension/entry_messages.hpp"
+#include "vantel/platform/extension/extension_description.hpp"
+#include "vantel/platform/extension/preview_window.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 namespace {
 
@@ -20,9 +20,11 @@ constexpr const char* usage =
     "Shows a preview of the palette document FILE in a window (Escape or Space closes it),\n"
     "or with --output writes the preview picture to OUT.png without a display.\n";
 
-int fail(const std::string& message) { return platform::extension::reportFailure(program, message); }
+int fail(const std::string& message) { return vantel::platform::extension::reportFailure(program, message); }
 
-int usageError(const std::string& message) { return platform::extension::reportUsageError(program, usage, message); }
+int usageError(const std::string& message) {
+  return vantel::platform::extension::reportUsageError(program, usage, message);
+}
 
 }  // namespace
 
@@ -49,27 +51,27 @@ int main(int argc, char** argv) {
     }
   }
   if (files.size() != 1) return usageError("expected one FILE");
-  const auto url = platform::URL::fromArgument(files[0]);
+  const auto url = vantel::platform::URL::fromArgument(files[0]);
   if (!url) return fail("\"" + files[0] + "\" is not a local file path or file:// URI");
   if (output && output->empty()) return usageError("--output needs a file name");
 
   // Ask for a display before any work, so that its absence is reported as such.
-  if (!output && !platform::extension::displayAvailable())
+  if (!output && !vantel::platform::extension::displayAvailable())
     return fail("no display to show the preview on (set DISPLAY or WAYLAND_DISPLAY, or use --output OUT.png)");
 
   try {
-    const auto controller = platform::extension::previewExtension.makePrincipal();
-    auto* previewing = dynamic_cast<platform::PreviewingController*>(controller.get());
+    const auto controller = vantel::platform::extension::previewExtension.makePrincipal();
+    auto* previewing = dynamic_cast<vantel::platform::PreviewingController*>(controller.get());
     if (previewing == nullptr) return fail("the principal class cannot prepare previews");
-    std::optional<platform::CocoaError> error;
+    std::optional<vantel::platform::CocoaError> error;
     int calls = 0;
-    previewing->preparePreviewOfFile(*url, [&](std::optional<platform::CocoaError> e) {
+    previewing->preparePreviewOfFile(*url, [&](std::optional<vantel::platform::CocoaError> e) {
       ++calls;
       error = std::move(e);
     });
     if (calls != 1) return fail("the preview provider did not answer exactly once");
     if (error) {
-      if (error->code == platform::CocoaError::fileReadCorruptFile && error->path.empty())
+      if (error->code == vantel::platform::CocoaError::fileReadCorruptFile && error->path.empty())
         return fail("\"" + url->path() + "\" is not a palette document");
       return fail(error->what());
     }
@@ -77,11 +79,12 @@ int main(int argc, char** argv) {
     if (!view || !view->image()) return fail("the preview provider gave no picture");
 
     if (output) {
-      platform::writeFile(view->image()->pngData(), platform::URL::fileURL(*output), platform::WriteMode::atomic);
+      vantel::platform::writeFile(view->image()->pngData(), vantel::platform::URL::fileURL(*output),
+                                  vantel::platform::WriteMode::atomic);
       std::printf("%s\n", output->c_str());
       return 0;
     }
-    platform::extension::showPreviewWindow(*view, controller->preferredContentSize(), url->lastPathComponent());
+    vantel::platform::extension::showPreviewWindow(*view, controller->preferredContentSize(), url->lastPathComponent());
   } catch (const std::exception& unexpected) {
     return fail(unexpected.what());
   }

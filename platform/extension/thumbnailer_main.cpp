@@ -1,7 +1,6 @@
 // vantel-thumbnailer: the freedesktop thumbnailer entry. It turns the host's
 // command line into one thumbnail request, runs the reply's drawing
 // procedure in memory and only then writes OUTPUT, in place.
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/appkit/internal/font_setup.hpp"
-#include "platform/appkit/graphics_context.hpp"
-#include "platform/extension/entry_messages.hpp"
-#include "platform/extension/extension_description.hpp"
-#include "platform/foundation/file_io.hpp"
+#include "vantel/platform/appkit/font.hpp"
+#include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/extension/entry_messages.hpp"
+#include "vantel/platform/extension/extension_description.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 namespace {
 
@@ -38,9 +37,11 @@ struct Arguments {
   std::string output;
 };
 
-int fail(const std::string& message) { return platform::extension::reportFailure(program, message); }
+int fail(const std::string& message) { return vantel::platform::extension::reportFailure(program, message); }
 
-int usageError(const std::string& message) { return platform::extension::reportUsageError(program, usage, message); }
+int usageError(const std::string& message) {
+  return vantel::platform::extension::reportUsageError(program, usage, message);
+}
 
 std::optional<int> parseSize(std::string_view text) {
   int value = 0;
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   Arguments arguments;
   if (const auto status = parse(argc, argv, arguments)) return *status;
 
-  const auto url = platform::URL::fromArgument(arguments.input);
+  const auto url = vantel::platform::URL::fromArgument(arguments.input);
   if (!url) return fail("\"" + arguments.input + "\" is not a local file path or file:// URI");
   struct stat info {};
   if (::stat(url->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > maximumInputBytes)
@@ -101,38 +102,38 @@ int main(int argc, char** argv) {
 
   // Nothing may read the system's font configuration (absent in GNOME's
   // sandbox) or write a font cache: the in-memory one is the only one.
-  if (FcConfig* config = platform::fonts::configuration()) FcConfigSetCurrent(config);
+  vantel::platform::useDrawingFontsOnly();
 
   try {
-    const auto provider = platform::extension::thumbnailExtension.makePrincipal();
-    auto request = std::make_shared<const platform::FileThumbnailRequest>(
-        platform::FileThumbnailRequest{*url, {double(arguments.size), double(arguments.size)}, {0, 0}, 1});
-    std::shared_ptr<platform::ThumbnailReply> reply;
-    std::optional<platform::CocoaError> error;
+    const auto provider = vantel::platform::extension::thumbnailExtension.makePrincipal();
+    auto request = std::make_shared<const vantel::platform::FileThumbnailRequest>(
+        vantel::platform::FileThumbnailRequest{*url, {double(arguments.size), double(arguments.size)}, {0, 0}, 1});
+    std::shared_ptr<vantel::platform::ThumbnailReply> reply;
+    std::optional<vantel::platform::CocoaError> error;
     int calls = 0;
-    provider->provideThumbnail(request,
-                               [&](std::shared_ptr<platform::ThumbnailReply> r, std::optional<platform::CocoaError> e) {
-                                 ++calls;
-                                 reply = std::move(r);
-                                 error = std::move(e);
-                               });
+    provider->provideThumbnail(request, [&](std::shared_ptr<vantel::platform::ThumbnailReply> r,
+                                            std::optional<vantel::platform::CocoaError> e) {
+      ++calls;
+      reply = std::move(r);
+      error = std::move(e);
+    });
     if (calls != 1) return fail("the thumbnail provider did not answer exactly once");
     if (error) return fail(error->what());
     if (!reply) return fail("the thumbnail provider gave no reply for \"" + url->path() + "\"");
 
-    platform::Image image(reply->contextSize());
+    vantel::platform::Image image(reply->contextSize());
     bool drew = false;
     {
-      platform::ImageFocus focus(image);
-      drew = reply->drawingBlock()(platform::GraphicsContext::current());
+      vantel::platform::ImageFocus focus(image);
+      drew = reply->drawingBlock()(vantel::platform::GraphicsContext::current());
     }
     if (!drew) return fail("\"" + url->path() + "\" is not a palette document");
 
-    const platform::Data png = image.pngData();
-    const platform::URL output = platform::URL::fileURL(arguments.output);
+    const vantel::platform::Data png = image.pngData();
+    const vantel::platform::URL output = vantel::platform::URL::fileURL(arguments.output);
     try {
-      platform::writeFile(png, output, platform::WriteMode::inPlace);
-    } catch (const platform::CocoaError& writeError) {
+      vantel::platform::writeFile(png, output, vantel::platform::WriteMode::inPlace);
+    } catch (const vantel::platform::CocoaError& writeError) {
       ::unlink(arguments.output.c_str());  // a half-written thumbnail is worse than none
       return fail(writeError.what());
     }

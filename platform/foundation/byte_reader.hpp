@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A bounds-checked cursor over bytes for the binary readers. Every check
 /// compares a count with what remains, so no position arithmetic can
@@ -63,4 +63,4 @@ class ByteReader {
   std::size_t position_ = 0;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,8 +1,8 @@
-#include "platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
 
 #include <cstring>
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 std::string describe(int code, const std::string& path, int errnoValue) {
@@ -54,4 +54,4 @@ CocoaError::CocoaError(int code_, std::string path_, int errnoValue_)
       path(std::move(path_)),
       errnoValue(errnoValue_) {}
 
-}  // namespace platform
+}  // namespace vantel::platform

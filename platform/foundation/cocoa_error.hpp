@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A file-access error with the Cocoa error domain's codes, so callers can
 /// tell the kinds of failure apart exactly as the code says.
@@ -31,4 +31,4 @@ class CocoaError : public std::runtime_error {
   int errnoValue;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,8 +1,8 @@
-#include "platform/foundation/content_type.hpp"
+#include "vantel/platform/foundation/content_type.hpp"
 
 #include <algorithm>
 
-namespace platform {
+namespace vantel::platform {
 
 ContentType ContentType::exportedAs(std::string identifier, const ContentType& parent) {
   ContentType type{std::move(identifier), {parent.identifier}};
@@ -20,4 +20,4 @@ bool ContentType::conforms(const ContentType& other) const {
          std::find(conformsTo.begin(), conformsTo.end(), other.identifier) != conformsTo.end();
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A uniform type: an identifier and the identifiers it conforms to.
 struct ContentType {
@@ -14,8 +14,6 @@ struct ContentType {
   static ContentType exportedAs(std::string identifier, const ContentType& parent);
   /// "public.json".
   static const ContentType& json();
-  /// The palette document type; defined by the core, made once on first use.
-  static const ContentType& vantelPalette();
 
   /// Whether this type is `other` or conforms to it.
   bool conforms(const ContentType& other) const;
@@ -23,4 +21,4 @@ struct ContentType {
   bool operator==(const ContentType&) const = default;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A whole file's contents, or any other byte buffer.
 using Data = std::vector<std::uint8_t>;
 
-}  // namespace platform
+}  // namespace vantel::platform

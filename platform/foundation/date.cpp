@@ -1,8 +1,8 @@
-#include "platform/foundation/date.hpp"
+#include "vantel/platform/foundation/date.hpp"
 
 #include <charconv>
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 using namespace std::chrono;
@@ -109,4 +109,4 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
   return sys_days{ymd} + hours{h} + minutes{mi} + std::chrono::seconds{s} + fraction - offset;
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A point in time with fractions of a second. Microseconds keep the range
 /// of every four-digit year, which nanoseconds in 64 bits would not.
@@ -23,4 +23,4 @@ std::string iso8601String(Date date);
 /// without a time of day or an impossible day of the month.
 std::optional<Date> dateFromISO8601(std::string_view text);
 
-}  // namespace platform
+}  // namespace vantel::platform

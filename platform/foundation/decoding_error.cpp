@@ -1,6 +1,6 @@
-#include "platform/foundation/decoding_error.hpp"
+#include "vantel/platform/foundation/decoding_error.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 std::string message(DecodingError::Kind kind, const std::string& path, const std::string& description) {
@@ -28,4 +28,4 @@ DecodingError::DecodingError(Kind kind_, std::string codingPath_, std::string de
       codingPath(std::move(codingPath_)),
       debugDescription(std::move(debugDescription_)) {}
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A JSON decoding failure. The whole decoding fails; `codingPath` names the
 /// value concerned, as in `colors[2].hex` (empty for the whole text).
@@ -21,4 +21,4 @@ class DecodingError : public std::runtime_error {
 /// The name of a kind, as used in messages.
 const char* describe(DecodingError::Kind kind);
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,4 +1,4 @@
-#include "platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/foundation/cocoa_error.hpp"
-#include "platform/foundation/uuid.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/uuid.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 // Closes a descriptor on every path out of a scope.
@@ -162,4 +162,4 @@ void writeFile(const Data& data, const URL& url, WriteMode mode) {
     writeAtomically(data, url, mode == WriteMode::atomic);
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/url.hpp"
+#include "vantel/platform/foundation/data.hpp"
+#include "vantel/platform/foundation/url.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// How `writeFile` puts the bytes in place.
 enum class WriteMode {
@@ -27,4 +27,4 @@ Data readFile(const URL& url);
 /// the previous file untouched.
 void writeFile(const Data& data, const URL& url, WriteMode mode = WriteMode::atomic);
 
-}  // namespace platform
+}  // namespace vantel::platform

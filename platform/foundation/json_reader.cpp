@@ -1,9 +1,9 @@
-#include "platform/foundation/json_reader.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
 
 #include <charconv>
 #include <cmath>
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 using simdjson::dom::element_type;
@@ -138,4 +138,4 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
   return *root_;
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

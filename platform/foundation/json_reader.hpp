@@ -7,11 +7,11 @@
 
 #include <simdjson.h>
 
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/date.hpp"
-#include "platform/foundation/decoding_error.hpp"
+#include "vantel/platform/foundation/data.hpp"
+#include "vantel/platform/foundation/date.hpp"
+#include "vantel/platform/foundation/decoding_error.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// One value of a parsed JSON text, with the way to it. Every accessor
 /// throws `DecodingError` naming the coding path: `typeMismatch` for a value
@@ -84,4 +84,4 @@ class JSONDecoder {
   std::optional<JSONNode> root_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

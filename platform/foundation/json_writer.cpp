@@ -1,12 +1,12 @@
-#include "platform/foundation/json_writer.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
 
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 class Writer {
@@ -149,4 +149,4 @@ Data JSONEncoder::encode(const JSONValue& value) const {
   return writer.take();
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/foundation/data.hpp"
-#include "platform/foundation/date.hpp"
+#include "vantel/platform/foundation/data.hpp"
+#include "vantel/platform/foundation/date.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 /// A value the JSON writer refuses (a number that is not finite).
 class EncodingError : public std::runtime_error {
@@ -55,4 +55,4 @@ struct JSONEncoder {
   Data encode(const JSONValue& value) const;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,6 +1,6 @@
-#include "platform/foundation/url.hpp"
+#include "vantel/platform/foundation/url.hpp"
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 // The last component as a range of the path, trailing slashes left out.
@@ -104,4 +104,4 @@ URL URL::appendingPathComponent(std::string_view component) const {
   return URL(std::move(path));
 }
 
-}  // namespace platform
+}  // namespace vantel::platform

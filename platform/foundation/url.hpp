@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A local file URL: a file-system path with the path operations the core
 /// relies on.
@@ -36,4 +36,4 @@ class URL {
   std::string path_;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,4 +1,4 @@
-#include "platform/foundation/uuid.hpp"
+#include "vantel/platform/foundation/uuid.hpp"
 
 #include <atomic>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <random>
 #include <uuid/uuid.h>
 
-namespace platform {
+namespace vantel::platform {
 namespace {
 
 // Bumped in a forked child so that no two processes share a random stream.
@@ -67,9 +67,9 @@ std::string UUID::uuidString() const {
   return std::string(buffer, 36);
 }
 
-}  // namespace platform
+}  // namespace vantel::platform
 
-std::size_t std::hash<platform::UUID>::operator()(const platform::UUID& uuid) const noexcept {
+std::size_t std::hash<vantel::platform::UUID>::operator()(const vantel::platform::UUID& uuid) const noexcept {
   std::uint64_t high;
   std::uint64_t low;
   std::memcpy(&high, uuid.bytes().data(), 8);

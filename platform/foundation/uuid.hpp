@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace vantel::platform {
 
 /// A 128-bit universally unique identifier.
 class UUID {
@@ -34,9 +34,9 @@ class UUID {
   Bytes bytes_{};
 };
 
-}  // namespace platform
+}  // namespace vantel::platform
 
 template <>
-struct std::hash<platform::UUID> {
-  std::size_t operator()(const platform::UUID& uuid) const noexcept;
+struct std::hash<vantel::platform::UUID> {
+  std::size_t operator()(const vantel::platform::UUID& uuid) const noexcept;
 };

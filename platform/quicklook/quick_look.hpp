@@ -4,14 +4,14 @@
 #include <memory>
 #include <optional>
 
-#include "platform/appkit/geometry.hpp"
-#include "platform/appkit/graphics_context.hpp"
-#include "platform/foundation/cocoa_error.hpp"
-#include "platform/foundation/url.hpp"
+#include "vantel/platform/appkit/geometry.hpp"
+#include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/url.hpp"
 
 // The preview and thumbnail protocols between a desktop host and a
 // deliverable's principal class.
-namespace platform {
+namespace vantel::platform {
 
 /// A host's request for a thumbnail of one file.
 struct FileThumbnailRequest {
@@ -62,4 +62,4 @@ class PreviewingController {
   virtual void preparePreviewOfFile(const URL& url, const CompletionHandler& handler) = 0;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

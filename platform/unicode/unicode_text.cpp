@@ -1,4 +1,4 @@
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
-namespace platform::unicode {
+namespace vantel::platform::unicode {
 namespace {
 
 bool isASCIIWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -179,4 +179,4 @@ std::string_view trimmingWhitespaceAndNewlines(std::string_view text) {
   return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
-}  // namespace platform::unicode
+}  // namespace vantel::platform::unicode

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Unicode text facilities over UTF-8, with a fast path for ASCII text.
-namespace platform::unicode {
+namespace vantel::platform::unicode {
 
 bool isASCII(std::string_view text);
 
@@ -37,4 +37,4 @@ bool isWhitespaceOrNewline(char32_t scalar);
 /// The text without leading and trailing white space and newlines.
 std::string_view trimmingWhitespaceAndNewlines(std::string_view text);
 
-}  // namespace platform::unicode
+}  // namespace vantel::platform::unicode

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "../unit/test_support.hpp"
-#include "core/color/text_formats.hpp"
-#include "core/documents/palette_file_service.hpp"
-#include "core/documents/palette_import.hpp"
-#include "platform/foundation/json_reader.hpp"
+#include "vantel/core/color/text_formats.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/documents/palette_import.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
 #include "process.hpp"
 
 using namespace vantel;

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/importers/ase_importer.hpp"
-#include "core/importers/internal/ase_color_block.hpp"
-#include "platform/foundation/cocoa_error.hpp"
+#include "vantel/core/importers/ase_importer.hpp"
+#include "vantel/core/importers/internal/ase_color_block.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;

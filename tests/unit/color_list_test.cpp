@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/color/platform_color_bridge.hpp"
-#include "core/importers/clr_importer.hpp"
-#include "platform/appkit/color_list.hpp"
-#include "platform/foundation/file_io.hpp"
-#include "platform/foundation/json_reader.hpp"
+#include "vantel/core/color/platform_color_bridge.hpp"
+#include "vantel/core/importers/clr_importer.hpp"
+#include "vantel/platform/appkit/color_list.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;

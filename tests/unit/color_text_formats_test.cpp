@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/color/color_components.hpp"
-#include "core/color/color_models.hpp"
-#include "core/color/text_formats.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/color/color_models.hpp"
+#include "vantel/core/color/text_formats.hpp"
 
 using namespace vantel;
 using namespace vantel::ColorEngine;

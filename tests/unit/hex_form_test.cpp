@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/color/color_components.hpp"
-#include "core/color/hex_form.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/color/hex_form.hpp"
 
 using namespace vantel;
 

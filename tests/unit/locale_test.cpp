@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/documents/palette_file_service.hpp"
-#include "core/model/palette_color.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/model/palette_color.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;

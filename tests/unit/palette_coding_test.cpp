@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/model/palette_coding.hpp"
+#include "vantel/core/model/palette_coding.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;

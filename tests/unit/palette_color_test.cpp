@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/model/palette_color.hpp"
+#include "vantel/core/model/palette_color.hpp"
 
 using namespace vantel;
 

@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/documents/palette_file_service.hpp"
-#include "platform/foundation/cocoa_error.hpp"
-#include "platform/foundation/decoding_error.hpp"
-#include "platform/foundation/json_writer.hpp"
+#include "vantel/core/documents/palette_content_type.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/decoding_error.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -34,8 +35,8 @@ TEST(PaletteFileService, ContentTypeIsTheDocumentTypeConformingToJSON) {
   const auto& type = PaletteFileService::contentType();
   EXPECT_EQ(type.identifier, "com.vantel.palette");
   EXPECT_TRUE(type.conforms(platform::ContentType::json()));
-  EXPECT_EQ(type, platform::ContentType::vantelPalette());
-  EXPECT_EQ(&platform::ContentType::vantelPalette(), &platform::ContentType::vantelPalette());
+  EXPECT_EQ(type, vantelPalette());
+  EXPECT_EQ(&vantelPalette(), &vantelPalette());
 
   std::vector<std::thread> threads;
   std::vector<const platform::ContentType*> seen(8);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/documents/palette_file.hpp"
-#include "core/documents/palette_file_service.hpp"
-#include "platform/foundation/decoding_error.hpp"
-#include "platform/foundation/json_writer.hpp"
+#include "vantel/core/documents/palette_file.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/platform/foundation/decoding_error.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/documents/export_format.hpp"
-#include "core/documents/palette_file_service.hpp"
-#include "core/documents/palette_import.hpp"
-#include "core/importers/ase_importer.hpp"
-#include "platform/foundation/cocoa_error.hpp"
-#include "platform/foundation/decoding_error.hpp"
+#include "vantel/core/documents/export_format.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/documents/palette_import.hpp"
+#include "vantel/core/importers/ase_importer.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/decoding_error.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;

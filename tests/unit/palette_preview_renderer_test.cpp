@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/color/color_components.hpp"
-#include "core/documents/palette_file_service.hpp"
-#include "core/render/palette_preview_renderer.hpp"
-#include "platform/appkit/drawing.hpp"
-#include "platform/appkit/drawing_record.hpp"
-#include "platform/appkit/internal/font_setup.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/platform/appkit/drawing.hpp"
+#include "vantel/platform/appkit/drawing_record.hpp"
+#include "vantel/platform/appkit/internal/font_setup.hpp"
 #include "png_pixels.hpp"
 #include "test_support.hpp"
 

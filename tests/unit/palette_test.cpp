@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/model/palette.hpp"
+#include "vantel/core/model/palette.hpp"
 
 using namespace vantel;
 using namespace std::chrono_literals;

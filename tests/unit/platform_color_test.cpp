@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/color/platform_color_bridge.hpp"
-#include "platform/appkit/color.hpp"
+#include "vantel/core/color/platform_color_bridge.hpp"
+#include "vantel/platform/appkit/color.hpp"
 
 using namespace vantel;
 using platform::Color;

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/foundation/date.hpp"
-#include "platform/foundation/json_writer.hpp"
-#include "platform/foundation/url.hpp"
-#include "platform/foundation/uuid.hpp"
+#include "vantel/platform/foundation/date.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
+#include "vantel/platform/foundation/url.hpp"
+#include "vantel/platform/foundation/uuid.hpp"
 #include "test_support.hpp"
 
-using namespace platform;
+using namespace vantel::platform;
 using namespace std::chrono;
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/foundation/data.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
 namespace vantel::test {
 

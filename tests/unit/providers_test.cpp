@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/documents/palette_file_service.hpp"
-#include "platform/appkit/drawing_record.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/platform/appkit/drawing_record.hpp"
 #include "quicklook/preview_provider.hpp"
 #include "test_support.hpp"
 #include "thumbnail/thumbnail_provider.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/foundation/data.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
 namespace vantel::test {
 

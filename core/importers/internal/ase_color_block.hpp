@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "core/model/palette_color.hpp"
+#include "vantel/core/model/palette_color.hpp"
 
 namespace vantel::ASEImporter {
 

@@ -1,11 +1,11 @@
-#include "platform/appkit/internal/bplist_shape.hpp"
+#include "vantel/platform/appkit/internal/bplist_shape.hpp"
 
 #include <cstring>
 #include <vector>
 
-#include "platform/foundation/byte_reader.hpp"
+#include "vantel/platform/foundation/byte_reader.hpp"
 
-namespace platform::colorlist {
+namespace vantel::platform::colorlist {
 namespace {
 
 // Colour lists nest about six deep (top, $objects, a colour, its space...).
@@ -105,4 +105,4 @@ bool bplistShapeIsSafe(const Data& bytes) {
   return true;
 }
 
-}  // namespace platform::colorlist
+}  // namespace vantel::platform::colorlist

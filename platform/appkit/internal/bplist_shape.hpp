@@ -1,9 +1,9 @@
 #pragma once
 // Internal to the colour-list service: not installed.
 
-#include "platform/foundation/data.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
-namespace platform::colorlist {
+namespace vantel::platform::colorlist {
 
 /// Whether a binary property list is well formed in its outline (trailer,
 /// offset table, container references all within the data) and its
@@ -11,4 +11,4 @@ namespace platform::colorlist {
 /// nesting by recursion, so only such lists are handed to it.
 bool bplistShapeIsSafe(const Data& bytes);
 
-}  // namespace platform::colorlist
+}  // namespace vantel::platform::colorlist

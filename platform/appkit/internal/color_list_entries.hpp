@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/appkit/color.hpp"
-#include "platform/foundation/data.hpp"
+#include "vantel/platform/appkit/color.hpp"
+#include "vantel/platform/foundation/data.hpp"
 
-namespace platform::colorlist {
+namespace vantel::platform::colorlist {
 
 /// What a colour-list archive holds: keys in file order, each with its
 /// colour or nothing.
@@ -30,4 +30,4 @@ std::optional<Entries> decodeKeyedArchive(const Data& bytes);
 /// holds anything else.
 std::optional<std::vector<double>> parseComponentText(std::span<const std::uint8_t> text);
 
-}  // namespace platform::colorlist
+}  // namespace vantel::platform::colorlist

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "platform/appkit/color_space.hpp"
+#include "vantel/platform/appkit/color_space.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 // The transfer curve of a built-in RGB space, extended to values below 0 by
 // mirroring, so that colours outside a space's gamut survive a conversion
@@ -37,4 +37,4 @@ struct ColorSpace::Profile {
   Profile& operator=(const Profile&) = delete;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -1,4 +1,4 @@
-#include "platform/appkit/internal/font_setup.hpp"
+#include "vantel/platform/appkit/internal/font_setup.hpp"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace platform::fonts {
+namespace vantel::platform::fonts {
 namespace {
 
 // DejaVu Sans is Debian's sans-serif face. GNOME's thumbnail sandbox has no
@@ -77,4 +77,4 @@ PangoFontMap* fontMap() {
   return holder.map;
 }
 
-}  // namespace platform::fonts
+}  // namespace vantel::platform::fonts

@@ -9,7 +9,7 @@
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _FcConfig FcConfig;
 
-namespace platform::fonts {
+namespace vantel::platform::fonts {
 
 /// The family of the system face.
 const char* systemFamily();
@@ -26,4 +26,4 @@ bool coversText(std::string_view text, double pointSize);
 /// This thread's font map on that configuration.
 PangoFontMap* fontMap();
 
-}  // namespace platform::fonts
+}  // namespace vantel::platform::fonts

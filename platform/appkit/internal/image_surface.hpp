@@ -3,9 +3,9 @@
 
 #include <cairo.h>
 
-#include "platform/appkit/image.hpp"
+#include "vantel/platform/appkit/image.hpp"
 
-namespace platform {
+namespace vantel::platform {
 
 // The pixels behind an image. Internal to the drawing layer.
 struct Image::Surface {
@@ -16,4 +16,4 @@ struct Image::Surface {
   Surface& operator=(const Surface&) = delete;
 };
 
-}  // namespace platform
+}  // namespace vantel::platform

@@ -8,11 +8,11 @@
 
 #include <plist/plist.h>
 
-#include "platform/appkit/internal/bplist_shape.hpp"
-#include "platform/appkit/internal/color_list_entries.hpp"
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/platform/appkit/internal/bplist_shape.hpp"
+#include "vantel/platform/appkit/internal/color_list_entries.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
-namespace platform::colorlist {
+namespace vantel::platform::colorlist {
 namespace {
 
 struct Damage {};
@@ -247,4 +247,4 @@ std::optional<Entries> decodeKeyedArchive(const Data& bytes) {
   }
 }
 
-}  // namespace platform::colorlist
+}  // namespace vantel::platform::colorlist

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/appkit/internal/color_list_entries.hpp"
-#include "platform/foundation/byte_reader.hpp"
-#include "platform/unicode/unicode_text.hpp"
+#include "vantel/platform/appkit/internal/color_list_entries.hpp"
+#include "vantel/platform/foundation/byte_reader.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
-namespace platform::colorlist {
+namespace vantel::platform::colorlist {
 namespace {
 
 // Heads that are tags rather than small integers.
@@ -308,4 +308,4 @@ std::optional<Entries> decodeTypedStream(const Data& bytes) {
   }
 }
 
-}  // namespace platform::colorlist
+}  // namespace vantel::platform::colorlist
