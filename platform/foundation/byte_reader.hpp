@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <span>
 
@@ -12,6 +13,12 @@ namespace vantel::platform {
 /// overflow; a failed read leaves the position where it was.
 class ByteReader {
  public:
+  /// Thrown by the checked reads (`read…`, `bytes`) when fewer bytes remain
+  /// than they need; each reader turns it into its own error.
+  struct OutOfBytes : std::exception {
+    const char* what() const noexcept override { return "the data ends early"; }
+  };
+
   explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   std::size_t position() const { return position_; }
@@ -48,7 +55,22 @@ class ByteReader {
     return value;
   }
 
+  /// Checked reads: the value, or `OutOfBytes` (the position unchanged).
+  std::span<const std::uint8_t> bytes(std::size_t count) { return checked(take(count)); }
+  std::uint8_t readU8() { return checked(u8()); }
+  std::uint16_t readU16be() { return checked(u16be()); }
+  std::uint32_t readU32be() { return checked(u32be()); }
+  std::uint64_t readU64be() { return checked(u64be()); }
+  std::uint64_t readUIntbe(std::size_t size) { return checked(uintbe(size)); }
+  float readF32be() { return checked(f32be()); }
+
  private:
+  template <typename T>
+  static T checked(std::optional<T> value) {
+    if (!value) throw OutOfBytes();
+    return *value;
+  }
+
   template <typename T, std::size_t Size>
   std::optional<T> integer() {
     const auto part = take(Size);
