@@ -15,6 +15,10 @@ const platform::ContentType& contentType() {
 
 Palette load(const platform::URL& url) { return decode(platform::readFile(url)); }
 
+Palette load(const platform::URL& url, std::size_t maximumBytes) {
+  return decode(platform::readFile(url, maximumBytes));
+}
+
 Palette decode(const platform::Data& data) {
   platform::JSONDecoder decoder;
   return PaletteFile::decode(decoder.parse(data)).toPalette();

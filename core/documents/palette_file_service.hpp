@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "vantel/core/model/palette.hpp"
 #include "vantel/platform/foundation/content_type.hpp"
 #include "vantel/platform/foundation/data.hpp"
@@ -15,6 +17,8 @@ const platform::ContentType& contentType();
 
 /// Reads the whole file and decodes it.
 Palette load(const platform::URL& url);
+/// As `load`, refusing a file of more than `maximumBytes` bytes (Cocoa error 263).
+Palette load(const platform::URL& url, std::size_t maximumBytes);
 /// Decodes a whole document: all or nothing.
 Palette decode(const platform::Data& data);
 /// The document text: sorted keys, pretty-printed, ISO 8601 dates.

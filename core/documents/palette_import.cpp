@@ -28,8 +28,8 @@ ImportResult import(const platform::URL& url) {
 
 ImportResult import(const platform::URL& url, const ImportOptions& options) {
   if (!canImport(url.pathExtension())) throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
-  return importData(platform::readFile(url), url.pathExtension(), url.deletingPathExtension().lastPathComponent(),
-                    options);
+  return importData(platform::readFile(url, options.maximumBytes), url.pathExtension(),
+                    url.deletingPathExtension().lastPathComponent(), options);
 }
 
 ImportResult importData(const platform::Data& data, std::string_view extensionText, std::string sourceName,

@@ -19,6 +19,7 @@ std::string describe(int code, const std::string& path, int errnoValue) {
     case CocoaError::fileReadUnsupportedScheme:
       text = file + " couldn't be opened because the file kind is not supported.";
       break;
+    case CocoaError::fileReadTooLarge: text = file + " couldn't be opened because it is too large."; break;
     case CocoaError::fileReadUnknown: text = file + " couldn't be opened."; break;
     case CocoaError::fileWriteNoPermission:
       text = file + " couldn't be saved because you don't have permission.";
@@ -34,9 +35,10 @@ std::string describe(int code, const std::string& path, int errnoValue) {
   }
   // The code says it all for a missing file or a refused permission; for the
   // rest the system's reason is what the reader needs.
-  const bool said = code == CocoaError::fileReadNoSuchFile || code == CocoaError::fileReadNoPermission ||
-                    code == CocoaError::fileWriteNoPermission || code == CocoaError::fileWriteOutOfSpace ||
-                    code == CocoaError::fileWriteFileExists || code == CocoaError::fileWriteVolumeReadOnly;
+  const bool said = code == CocoaError::fileReadNoSuchFile || code == CocoaError::fileReadTooLarge ||
+                    code == CocoaError::fileReadNoPermission || code == CocoaError::fileWriteNoPermission ||
+                    code == CocoaError::fileWriteOutOfSpace || code == CocoaError::fileWriteFileExists ||
+                    code == CocoaError::fileWriteVolumeReadOnly;
   if (errnoValue != 0 && !said) {
     text.pop_back();  // the full stop; the reason follows it
     text += " (";

@@ -15,6 +15,7 @@ class CocoaError : public std::runtime_error {
     fileReadCorruptFile = 259,
     fileReadNoSuchFile = 260,
     fileReadUnsupportedScheme = 262,
+    fileReadTooLarge = 263,
     fileWriteUnknown = 512,
     fileWriteNoPermission = 513,
     fileWriteFileExists = 516,

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/uuid.hpp"
 
@@ -121,7 +123,9 @@ void writeInPlace(const Data& data, const URL& url) {
 
 }  // namespace
 
-Data readFile(const URL& url) {
+Data readFile(const URL& url) { return readFile(url, SIZE_MAX); }
+
+Data readFile(const URL& url, std::size_t maximumBytes) {
   FileDescriptor file{::open(url.path().c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) throwReadError(url, errno);
   struct stat info {};
@@ -150,6 +154,7 @@ Data readFile(const URL& url) {
       std::memcpy(data.data() + used, probe, static_cast<std::size_t>(n));
     }
     used += static_cast<std::size_t>(n);
+    if (used > maximumBytes) throw CocoaError(CocoaError::fileReadTooLarge, url.path());
   }
   data.resize(used);
   return data;

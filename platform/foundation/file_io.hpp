@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "vantel/platform/foundation/data.hpp"
 #include "vantel/platform/foundation/url.hpp"
 
@@ -20,6 +22,10 @@ enum class WriteMode {
 /// Reads the whole file. Throws `CocoaError` 260 (no such file), 257 (no
 /// permission) or 256 (a directory, or any other read failure).
 Data readFile(const URL& url);
+
+/// As `readFile`, but a file of more than `maximumBytes` bytes is refused
+/// with the Cocoa error 263.
+Data readFile(const URL& url, std::size_t maximumBytes);
 
 /// Writes `data` to `url`. Throws `CocoaError` 513 (no permission), 640 (out
 /// of space), 642 (read-only volume), 516 (the file exists, when it may not
