@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 example=${1:-data/examples/warm-sunset.color-palette}
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh build
 cmake --preset default >/dev/null
 cmake --build --preset default --target vantel-quicklook vantel-thumbnailer
 

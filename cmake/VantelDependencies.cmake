@@ -1,5 +1,46 @@
+# The third-party libraries, written once: the build, the CMake package
+# config, the pkg-config file and the development package's dependencies
+# are all made from this table.
+#   group    pkg-config module   Debian development package
+set(VANTEL_DEPENDENCIES
+    JSON     simdjson            libsimdjson-dev
+    ICU      icu-uc              libicu-dev
+    UUID     uuid                uuid-dev
+    DRAWING  cairo               libcairo2-dev
+    DRAWING  pangocairo          libpango1.0-dev
+    DRAWING  pangofc             libpango1.0-dev
+    DRAWING  fontconfig          libfontconfig-dev
+    DRAWING  libpng              libpng-dev
+    DRAWING  lcms2               liblcms2-dev
+    DRAWING  libplist-2.0        libplist-dev)
+
 find_package(PkgConfig REQUIRED)
-find_package(simdjson REQUIRED CONFIG)
-pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
-pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
-pkg_check_modules(DRAWING REQUIRED IMPORTED_TARGET cairo pangocairo pangofc fontconfig libpng lcms2 libplist-2.0)
+set(VANTEL_DEPENDENCY_GROUPS)
+set(VANTEL_PC_REQUIRES)
+set(VANTEL_DEB_DEV_PACKAGES)
+list(LENGTH VANTEL_DEPENDENCIES vantel_dependency_count)
+math(EXPR vantel_last "${vantel_dependency_count} - 1")
+foreach(i RANGE 0 ${vantel_last} 3)
+  math(EXPR module_index "${i} + 1")
+  math(EXPR package_index "${i} + 2")
+  list(GET VANTEL_DEPENDENCIES ${i} group)
+  list(GET VANTEL_DEPENDENCIES ${module_index} module)
+  list(GET VANTEL_DEPENDENCIES ${package_index} package)
+  list(APPEND VANTEL_DEPENDENCY_GROUPS ${group})
+  list(APPEND VANTEL_MODULES_${group} ${module})
+  list(APPEND VANTEL_PC_REQUIRES ${module})
+  list(APPEND VANTEL_DEB_DEV_PACKAGES ${package})
+endforeach()
+list(REMOVE_DUPLICATES VANTEL_DEPENDENCY_GROUPS)
+list(REMOVE_DUPLICATES VANTEL_DEB_DEV_PACKAGES)
+list(JOIN VANTEL_PC_REQUIRES " " VANTEL_PC_REQUIRES)
+list(JOIN VANTEL_DEB_DEV_PACKAGES ", " VANTEL_DEB_DEV_DEPENDS)
+
+# One imported target per group, PkgConfig::<group>; the package config
+# makes the same ones for consumers.
+set(VANTEL_CONFIG_DEPENDENCIES "")
+foreach(group IN LISTS VANTEL_DEPENDENCY_GROUPS)
+  pkg_check_modules(${group} REQUIRED IMPORTED_TARGET ${VANTEL_MODULES_${group}})
+  list(JOIN VANTEL_MODULES_${group} " " modules)
+  string(APPEND VANTEL_CONFIG_DEPENDENCIES "pkg_check_modules(${group} REQUIRED IMPORTED_TARGET ${modules})\n")
+endforeach()

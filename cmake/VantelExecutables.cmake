@@ -33,6 +33,7 @@ if(VANTEL_BUILD_VIEWER)
   vantel_warnings(vantel-quicklook)
 endif()
 
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME tools)
 install(TARGETS vantel-thumbnailer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(VANTEL_BUILD_VIEWER)
   install(TARGETS vantel-quicklook RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

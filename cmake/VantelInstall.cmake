@@ -1,6 +1,9 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# The development files: component dev (package libvantel-dev).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME dev)
+
 install(TARGETS vantel_platform vantel_core EXPORT VantelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/core" "${PROJECT_SOURCE_DIR}/platform"
@@ -29,14 +32,17 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/vantel.pc.in"
 install(FILES "${PROJECT_BINARY_DIR}/vantel.pc"
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# Desktop integration: MIME type, thumbnailer, viewer entry, examples.
+# Desktop integration: MIME type, thumbnailer, viewer entry, examples
+# (component tools, package vantel).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME tools)
 install(FILES "${PROJECT_SOURCE_DIR}/data/vantel-palette.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES "${PROJECT_SOURCE_DIR}/data/vantel-palette.thumbnailer" DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 if(VANTEL_BUILD_VIEWER)
   install(FILES "${PROJECT_SOURCE_DIR}/data/vantel-quicklook.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/examples/" DESTINATION ${CMAKE_INSTALL_DATADIR}/vantel/examples)
-# Refresh the MIME and desktop databases of a real (not staged) installation.
+# Refresh the MIME and desktop databases of a real (not staged) installation;
+# in the Debian package, dpkg's triggers do it.
 install(CODE [[
   if(NOT DEFINED ENV{DESTDIR} OR "$ENV{DESTDIR}" STREQUAL "")
     find_program(VANTEL_UPDATE_MIME update-mime-database)
@@ -49,4 +55,4 @@ install(CODE [[
                       OUTPUT_QUIET ERROR_QUIET)
     endif()
   endif()
-]])
+]] COMPONENT refresh)

@@ -19,6 +19,6 @@ target_include_directories(vantel_platform PUBLIC
   $<BUILD_INTERFACE:${VANTEL_INCLUDE_ROOT}/platform>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(vantel_platform
-  PUBLIC simdjson::simdjson
+  PUBLIC PkgConfig::JSON
   PRIVATE PkgConfig::ICU PkgConfig::UUID PkgConfig::DRAWING)
 vantel_warnings(vantel_platform)

@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the checks need, and
-# only those that are missing, so a second run costs one dpkg query.
+# Installs the Debian packages that are missing, so a second run costs one
+# dpkg query. `install-deps.sh build` installs what building and showing a
+# palette need; `install-deps.sh test` (the default) adds the test tooling.
 set -euo pipefail
+mode=${1:-test}
 
-packages=(
-  cmake ninja-build g++ pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
+build_packages=(
+  cmake ninja-build g++ pkg-config
   libicu-dev libsimdjson-dev uuid-dev
-  libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libplist-dev
+  libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libplist-dev libzip-dev libxml2-dev
   libgtk-4-dev libcli11-dev
-  fonts-dejavu-core fonts-droid-fallback shared-mime-info locales
+  fonts-dejavu-core fonts-noto-color-emoji shared-mime-info
+)
+test_packages=(
+  git libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-droid-fallback locales
   clang clang-format libclang-rt-14-dev
   # the desktop tests: a display, screenshots, and the real thumbnail hosts
   xvfb imagemagick xdotool x11-utils libglib2.0-bin desktop-file-utils xdg-utils
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
+  # the Debian package: built, checked, installed and read
+  dpkg-dev lintian man-db
 )
+case "$mode" in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [build|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,6 +45,7 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+[[ "$mode" == test ]] || exit 0
 # A decimal-comma locale lets the tests prove that no number depends on it.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   if [[ $(id -u) -eq 0 ]] && [[ -f /etc/locale.gen ]]; then

@@ -1,0 +1,50 @@
+# The Debian packages, made by `cpack -G DEB` in a build folder: `vantel`
+# (the executables and their desktop data) and `libvantel-dev` (libraries,
+# headers, CMake package, pkg-config file). dpkg-shlibdeps computes the
+# run-time dependencies; shared-mime-info's and desktop-file-utils' dpkg
+# triggers refresh the MIME and desktop databases, so there are no
+# maintainer scripts.
+set(VANTEL_DEB_DOC_FILES "${PROJECT_SOURCE_DIR}/data/debian/copyright")
+set(VANTEL_DEB_CHANGELOG "${PROJECT_BINARY_DIR}/debian/changelog.gz")
+add_custom_command(OUTPUT "${VANTEL_DEB_CHANGELOG}"
+                   COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/data/debian/changelog" > "${VANTEL_DEB_CHANGELOG}"
+                   DEPENDS "${PROJECT_SOURCE_DIR}/data/debian/changelog" VERBATIM)
+add_custom_target(vantel_deb_changelog ALL DEPENDS "${VANTEL_DEB_CHANGELOG}")
+foreach(package_component IN ITEMS "vantel;tools" "libvantel-dev;dev")
+  list(GET package_component 0 package)
+  list(GET package_component 1 component)
+  install(FILES ${VANTEL_DEB_DOC_FILES} "${VANTEL_DEB_CHANGELOG}"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantel)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "Vantel developers <developers@vantel.example>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL tools dev)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vantel.example/")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME vantel)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, fonts-droid-fallback")
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION "palette previews for the Linux desktop
+Thumbnails in the file manager, a quick-look preview window and a command
+line for colour-palette files: GIMP, Inkscape and Krita palettes, Adobe
+swatch exchange, Photoshop swatches and colour tables, LibreOffice colour
+tables, Procreate swatches, macOS colour lists and palette documents.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libvantel-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${VANTEL_DEB_DEV_DEPENDS}")
+set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_DEV_DESCRIPTION "palette models, readers and conversions (development files)
+The static libraries vantel_core and vantel_platform of the Vantel palette
+tools, their headers, a CMake package and a pkg-config file.")
+include(CPack)

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the Debian packages from the build tree, checks them with lintian,
+# installs them with apt-get as a user would, makes a thumbnail through
+# GNOME's thumbnail factory with the installed files, runs the installed
+# command line and manual, then purges both packages and checks that
+# nothing of them is left. Exit 77 (skipped) where it cannot run; under CI
+# a missing tool fails instead.
+set -euo pipefail
+build_dir=$1 example=$2 hosts=$3
+skip() {
+  if [[ -n "${CI:-}" ]]; then echo "FAILED: $1"; exit 1; fi
+  echo "SKIPPED: $1"; exit 77
+}
+[[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
+for tool in cpack dpkg-shlibdeps lintian apt-get man; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+[[ -x "$hosts/gnome-thumb" ]] || skip "no desktop host tools at $hosts"
+if dpkg-query -W -f='${Status}' vantel 2>/dev/null | grep -q 'ok installed'; then
+  skip "a vantel package is already installed; this test would remove it"
+fi
+
+work=$(mktemp -d)
+cleanup() {
+  apt-get purge -y -qq vantel libvantel-dev >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+(cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" >/dev/null)
+debs=("$work"/vantel_*.deb "$work"/libvantel-dev_*.deb)
+status=0
+if lintian --fail-on error "${debs[@]}"; then echo "lintian: no errors"; else echo "FAILED: lintian"; status=1; fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
+files=$(dpkg -L vantel libvantel-dev | sort -u)
+
+# The installed thumbnailer through GNOME's factory, with the installed
+# entry and MIME type, the content type found by GIO.
+cp "$example" "$work/Example.color-palette"
+if out=$("$hosts/gnome-thumb" --size 256 --thumbnailer /usr/share/thumbnailers/vantel-palette.thumbnailer \
+         --mime-xml /usr/share/mime/packages/vantel-palette.xml --timeout 20 "$work/Example.color-palette" 2>&1) &&
+   grep -q 'RESULT: OK' <<<"$out"; then
+  echo "gnome: $(grep RESULT <<<"$out")"
+else
+  echo "FAILED: gnome thumbnail from the package"; echo "$out"; status=1
+fi
+# dpkg's trigger refreshed the system MIME database.
+grep -q 'application/vnd.vantel.palette+json' /usr/share/mime/types ||
+  { echo "FAILED: the MIME database does not know the palette type"; status=1; }
+
+if /usr/bin/vantel show "$work/Example.color-palette" | grep -q 'Warm Sunset'; then
+  echo "vantel show: ok"
+else
+  echo "FAILED: the installed vantel show"; status=1
+fi
+if man -w vantel >/dev/null 2>&1; then
+  man vantel 2>/dev/null | grep -q . || { echo "FAILED: man vantel is empty"; status=1; }
+  echo "man vantel: ok"
+else
+  echo "man vantel: no manual page installed yet"
+fi
+
+apt-get purge -y -qq vantel libvantel-dev >/dev/null
+left=$(while read -r f; do [[ -f "$f" || -L "$f" ]] && echo "$f"; done <<<"$files" || true)
+[[ -z "$left" ]] || { echo "FAILED: left after purge:"; echo "$left"; status=1; }
+grep -q 'application/vnd.vantel.palette+json' /usr/share/mime/types &&
+  { echo "FAILED: the MIME database still knows the palette type after purge"; status=1; }
+[[ $status -eq 0 ]] && echo "purge: nothing left"
+exit $status
