@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../unit/png_pixels.hpp"
-#include "../unit/test_support.hpp"
+#include "png_pixels.hpp"
+#include "test_support.hpp"
 #include "process.hpp"
 
 using vantel::test::runProcess;

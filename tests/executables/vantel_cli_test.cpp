@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../unit/test_support.hpp"
+#include "test_support.hpp"
 #include "vantel/core/color/text_formats.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/documents/palette_import.hpp"

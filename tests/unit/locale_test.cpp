@@ -1,29 +1,16 @@
 #include <clocale>
-
 #include <gtest/gtest.h>
 
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/model/palette_color.hpp"
+#include "locale_fixture.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
 
 namespace {
 
-// Switches the process to a decimal-comma locale for one test.
-class DecimalCommaLocale : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-      if (std::setlocale(LC_ALL, name) != nullptr) return;
-    GTEST_SKIP() << "no decimal-comma locale is installed (scripts/install-deps.sh makes de_DE.UTF-8)";
-  }
-  void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
-
- private:
-  std::string previous_;
-};
+using test::DecimalCommaLocale;
 
 TEST_F(DecimalCommaLocale, NumbersInTextsIgnoreTheLocale) {
   ASSERT_EQ(std::localeconv()->decimal_point[0], ',');

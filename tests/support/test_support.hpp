@@ -1,9 +1,23 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "vantel/platform/foundation/data.hpp"
+
+/// Skips the test when `path` is missing, or fails it when CI is set:
+/// there, losing the shared samples or tools must not go unnoticed.
+#define VANTEL_REQUIRE_PATH(path)                                                                \
+  do {                                                                                           \
+    if (!std::filesystem::exists(path)) {                                                        \
+      if (std::getenv("CI") != nullptr) GTEST_FAIL() << (path) << " is missing, and CI is set";  \
+      GTEST_SKIP() << (path) << " is missing (the shared samples are not beside this checkout)"; \
+    }                                                                                            \
+  } while (false)
 
 namespace vantel::test {
 
