@@ -119,26 +119,26 @@ ImportResult importPalette(const platform::URL& url) {
 ImportResult importPalette(const platform::Data& data, std::string sourceName) {
   if (data.size() < 12) throw ASEError(ASEError::truncatedData);
   platform::ByteReader reader(data);
-  const auto signature = reader.take(4);
-  if (std::string_view(reinterpret_cast<const char*>(signature->data()), 4) != "ASEF")
-    throw ASEError(ASEError::invalidHeader);
-  reader.skip(4);  // the version is not examined
-  const std::uint32_t blockCount = *reader.u32be();
-
-  // Counting the colour entries first lets the list be allocated once, so
-  // the import never holds a grown list beside its old copy.
   std::vector<PaletteColor> colors;
-  colors.reserve(countColorEntries(reader, blockCount));
-  std::uint32_t processed = 0;
-  while (!reader.atEnd() && processed < blockCount) {
-    if (reader.remaining() < 6) throw ASEError(ASEError::truncatedData);
-    const std::uint16_t type = *reader.u16be();
-    const std::uint32_t length = *reader.u32be();
-    const auto body = reader.take(length);  // checked against what remains
-    if (!body) throw ASEError(ASEError::truncatedData);
-    if (type == colorEntry)
-      if (auto color = parseColorBlock(*body)) colors.push_back(std::move(*color));
-    ++processed;
+  try {
+    const auto signature = reader.bytes(4);
+    if (std::string_view(reinterpret_cast<const char*>(signature.data()), signature.size()) != "ASEF")
+      throw ASEError(ASEError::invalidHeader);
+    reader.bytes(4);  // the version is not examined
+    const std::uint32_t blockCount = reader.readU32be();
+
+    // Counting the colour entries first lets the list be allocated once, so
+    // the import never holds a grown list beside its old copy.
+    colors.reserve(countColorEntries(reader, blockCount));
+    for (std::uint32_t processed = 0; !reader.atEnd() && processed < blockCount; ++processed) {
+      const std::uint16_t type = reader.readU16be();
+      const std::uint32_t length = reader.readU32be();
+      const auto body = reader.bytes(length);  // checked against what remains
+      if (type == colorEntry)
+        if (auto color = parseColorBlock(body)) colors.push_back(std::move(*color));
+    }
+  } catch (const platform::ByteReader::OutOfBytes&) {
+    throw ASEError(ASEError::truncatedData);
   }
 
   Palette palette(std::move(sourceName), std::move(colors));
