@@ -34,9 +34,8 @@ ImportResult import(const platform::URL& url, const ImportOptions& options) {
 
 ImportResult importData(const platform::Data& data, std::string_view extensionText, std::string sourceName,
                         const ImportOptions& options) {
-  (void)options;
   const std::string extension = platform::unicode::lowercased(extensionText);
-  if (extension == "ase") return ASEImporter::importPalette(data, std::move(sourceName));
+  if (extension == "ase") return ASEImporter::importPalette(data, std::move(sourceName), options);
   if (extension == "clr") {
     const auto list = platform::ColorList::fromData(sourceName, data);
     if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
