@@ -102,7 +102,8 @@ std::optional<PaletteColor> paletteColor(const Swatch& swatch, std::optional<std
       rgba = {w / full * paper, x / full * paper, y / full * paper, 1.0};
       break;
     }
-    case 7:  // Lab: L from 0 to 10000, a and b signed hundredths
+    case 7:  // Lab: L from 0 to 10000, a and b signed hundredths. Always
+             // converted: a swatch this reader can show is never dropped.
       return ColorEngine::labPaletteColor(w / 100.0, static_cast<std::int16_t>(x) / 100.0,
                                           static_cast<std::int16_t>(y) / 100.0, std::move(name));
     case 8:  // Grayscale: the amount of black ink, 10000 being black
