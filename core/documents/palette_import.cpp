@@ -1,6 +1,7 @@
 #include "vantel/core/documents/palette_import.hpp"
 
 #include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/importers/aco_importer.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/core/importers/clr_importer.hpp"
 #include "vantel/platform/appkit/color_list.hpp"
@@ -21,6 +22,7 @@ ImportResult documentResult(Palette palette) {
 ImportResult import(const platform::URL& url) {
   const std::string extension = platform::unicode::lowercased(url.pathExtension());
   if (extension == "ase") return ASEImporter::importPalette(url);
+  if (extension == "aco") return ACOImporter::importPalette(url);
   if (extension == "clr") return CLRImporter::importPalette(url);
   if (extension == Palette::fileExtension) return documentResult(load(url));
   throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
@@ -34,9 +36,9 @@ ImportResult import(const platform::URL& url, const ImportOptions& options) {
 
 ImportResult importData(const platform::Data& data, std::string_view extensionText, std::string sourceName,
                         const ImportOptions& options) {
-  (void)options;
   const std::string extension = platform::unicode::lowercased(extensionText);
-  if (extension == "ase") return ASEImporter::importPalette(data, std::move(sourceName));
+  if (extension == "ase") return ASEImporter::importPalette(data, std::move(sourceName), options);
+  if (extension == "aco") return ACOImporter::importPalette(data, std::move(sourceName));
   if (extension == "clr") {
     const auto list = platform::ColorList::fromData(sourceName, data);
     if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
@@ -48,7 +50,7 @@ ImportResult importData(const platform::Data& data, std::string_view extensionTe
 
 bool canImport(std::string_view extensionText) {
   const std::string extension = platform::unicode::lowercased(extensionText);
-  return extension == "ase" || extension == "clr" || extension == Palette::fileExtension;
+  return extension == "ase" || extension == "aco" || extension == "clr" || extension == Palette::fileExtension;
 }
 
 }  // namespace vantel::PaletteFileService

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/color/lab_palette_color.hpp"
 #include "vantel/core/importers/internal/ase_color_block.hpp"
 #include "vantel/platform/foundation/byte_reader.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -50,6 +51,10 @@ const char* ASEError::what() const noexcept {
 }
 
 std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body) {
+  return parseColorBlock(body, ImportOptions{});
+}
+
+std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body, const ImportOptions& options) {
   platform::ByteReader reader(body);
   if (!reader.skip(2)) return std::nullopt;  // the name length is not used
 
@@ -74,8 +79,9 @@ std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body) 
   }
   const std::string_view kind = trimmed(model);
 
+  const bool lab = options.convertLab && kind == "LAB";
   std::size_t count;
-  if (kind == "RGB")
+  if (kind == "RGB" || lab)
     count = 3;
   else if (kind == "Gray")
     count = 1;
@@ -89,6 +95,11 @@ std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body) 
     if (!component) return std::nullopt;
     components[i] = static_cast<double>(*component);
   }
+
+  std::optional<std::string> colorName;
+  if (!name.empty()) colorName = name;
+  // The format stores L from 0 to 1 and a, b as they are.
+  if (lab) return ColorEngine::labPaletteColor(components[0] * 100, components[1], components[2], std::move(colorName));
 
   ColorEngine::RGBA rgba{0, 0, 0, 1.0};
   if (count == 3) {
@@ -105,9 +116,6 @@ std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body) 
   }
   // Values no hex text can hold skip the entry, as an unknown model does.
   if (!printable(rgba.r) || !printable(rgba.g) || !printable(rgba.b)) return std::nullopt;
-
-  std::optional<std::string> colorName;
-  if (!name.empty()) colorName = name;
   return PaletteColor(std::move(colorName), ColorEngine::hex(rgba), 1.0, PaletteColorSpace::srgb);
 }
 
@@ -117,28 +125,32 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::Data& data, std::string sourceName) {
+  return importPalette(data, std::move(sourceName), ImportOptions{});
+}
+
+ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   if (data.size() < 12) throw ASEError(ASEError::truncatedData);
   platform::ByteReader reader(data);
-  const auto signature = reader.take(4);
-  if (std::string_view(reinterpret_cast<const char*>(signature->data()), 4) != "ASEF")
-    throw ASEError(ASEError::invalidHeader);
-  reader.skip(4);  // the version is not examined
-  const std::uint32_t blockCount = *reader.u32be();
-
-  // Counting the colour entries first lets the list be allocated once, so
-  // the import never holds a grown list beside its old copy.
   std::vector<PaletteColor> colors;
-  colors.reserve(countColorEntries(reader, blockCount));
-  std::uint32_t processed = 0;
-  while (!reader.atEnd() && processed < blockCount) {
-    if (reader.remaining() < 6) throw ASEError(ASEError::truncatedData);
-    const std::uint16_t type = *reader.u16be();
-    const std::uint32_t length = *reader.u32be();
-    const auto body = reader.take(length);  // checked against what remains
-    if (!body) throw ASEError(ASEError::truncatedData);
-    if (type == colorEntry)
-      if (auto color = parseColorBlock(*body)) colors.push_back(std::move(*color));
-    ++processed;
+  try {
+    const auto signature = reader.bytes(4);
+    if (std::string_view(reinterpret_cast<const char*>(signature.data()), signature.size()) != "ASEF")
+      throw ASEError(ASEError::invalidHeader);
+    reader.bytes(4);  // the version is not examined
+    const std::uint32_t blockCount = reader.readU32be();
+
+    // Counting the colour entries first lets the list be allocated once, so
+    // the import never holds a grown list beside its old copy.
+    colors.reserve(countColorEntries(reader, blockCount));
+    for (std::uint32_t processed = 0; !reader.atEnd() && processed < blockCount; ++processed) {
+      const std::uint16_t type = reader.readU16be();
+      const std::uint32_t length = reader.readU32be();
+      const auto body = reader.bytes(length);  // checked against what remains
+      if (type == colorEntry)
+        if (auto color = parseColorBlock(body, options)) colors.push_back(std::move(*color));
+    }
+  } catch (const platform::ByteReader::OutOfBytes&) {
+    throw ASEError(ASEError::truncatedData);
   }
 
   Palette palette(std::move(sourceName), std::move(colors));

@@ -1,12 +1,16 @@
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/core/importers/internal/ase_color_block.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -50,6 +54,18 @@ Bytes entry(std::u16string_view name, std::string_view model, std::initializer_l
 }
 
 ImportResult import(const Bytes& bytes) { return ASEImporter::importPalette(bytes, "Test"); }
+ImportResult importWithLab(const Bytes& bytes) {
+  return ASEImporter::importPalette(bytes, "Test", ImportOptions{.convertLab = true});
+}
+
+// The largest difference of one channel between two hex texts.
+int channelDistance(const std::string& a, const std::string& b) {
+  int most = 0;
+  for (int channel = 0; channel < 3; ++channel)
+    most = std::max(most, std::abs(std::stoi(a.substr(1 + 2 * channel, 2), nullptr, 16) -
+                                   std::stoi(b.substr(1 + 2 * channel, 2), nullptr, 16)));
+  return most;
+}
 
 TEST(ASEImporter, WorkedExample) {
   const Bytes file = {0x41, 0x53, 0x45, 0x46, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
@@ -181,6 +197,24 @@ TEST(ASEImporter, Names) {
   EXPECT_FALSE(ASEImporter::parseColorBlock({}));
 }
 
+TEST(ASEImporter, LabEntriesWithTheOption) {
+  const Bytes file = header(6) + entry(u"White", "LAB ", {1, 0, 0}) + entry(u"", "LAB ", {0.5f, 0, 0}) +
+                     entry(u"R", "RGB ", {1, 0, 0}) + entry(u"Black", "LAB ", {0, 0, 0}) +
+                     entry(u"NaN", "LAB ", {std::numeric_limits<float>::quiet_NaN(), 0, 0}) +
+                     block(1, entryBody(u"short", "LAB ", {0.5f, 0}));
+  EXPECT_EQ(import(file).importedCount, 1);  // the plain import keeps skipping them
+  const ImportResult result = importWithLab(file);
+  std::vector<std::string> colors;
+  for (const auto& color : result.palette.colors) colors.push_back(color.name.value_or("-") + " " + color.hex);
+  // L is stored from 0 to 1: a neutral L 50 is sRGB 119, not near black.
+  EXPECT_EQ(colors, (std::vector<std::string>{"White #FFFFFF", "- #777777", "R #FF0000", "Black #000000"}));
+  EXPECT_EQ(result.importedCount, 4);
+  for (const auto& color : result.palette.colors) {
+    EXPECT_EQ(color.opacity, 1.0);
+    EXPECT_EQ(color.colorSpace, PaletteColorSpace::srgb);
+  }
+}
+
 // Real files made by other tools, copied into the fixtures.
 ImportResult fixture(const char* name) {
   return ASEImporter::importPalette(platform::URL::fileURL(std::string(VANTEL_FIXTURES_DIR) + "/ase/" + name));
@@ -231,6 +265,46 @@ TEST(ASEImporterSamples, RealFiles) {
   } catch (const ASEError& error) {
     EXPECT_EQ(error.value, ASEError::invalidHeader);
   }
+}
+
+TEST(ASEImporterSamples, SolarizedLabMatchesItsPublishedSRGB) {
+  // The sRGB values Solarized publishes beside its Lab values (README of
+  // altercation/solarized, "The Values").
+  const std::map<std::string, std::string> published = {
+      {"base03", "#002B36"}, {"base02", "#073642"}, {"base01", "#586E75"}, {"base00", "#657B83"},
+      {"base0", "#839496"},  {"base1", "#93A1A1"},  {"base2", "#EEE8D5"},  {"base3", "#FDF6E3"},
+      {"yellow", "#B58900"}, {"orange", "#CB4B16"}, {"red", "#DC322F"},    {"magenta", "#D33682"},
+      {"violet", "#6C71C4"}, {"blue", "#268BD2"},   {"cyan", "#2AA198"},   {"green", "#859900"}};
+  // The file's entries in order, by the published names.
+  const std::vector<std::string> order = {"base03", "base02", "base01", "base00", "base0",   "base1",  "base2",
+                                          "base3",  "yellow", "orange", "red",    "magenta", "violet", "blue",
+                                          "cyan",   "green",  "base03", "base02", "base01",  "base0",  "base1",
+                                          "base3",  "base2",  "base1",  "base00", "base01"};
+  const auto path = std::string(VANTEL_FIXTURES_DIR) + "/ase/solarized_lab_4groups.ase";
+  const ImportResult result = ASEImporter::importPalette(platform::readFile(platform::URL::fileURL(path)), "solarized",
+                                                         ImportOptions{.convertLab = true});
+  ASSERT_EQ(result.importedCount, 26);
+  EXPECT_EQ(result.palette.colors[0].name, "Base 03");
+  EXPECT_EQ(result.palette.colors[8].name, "Solarized Yellow");
+  EXPECT_EQ(result.palette.colors[25].name, "Base 01 (emphasis)");
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::string& want = published.at(order[i]);
+    EXPECT_LE(channelDistance(result.palette.colors[i].hex, want), 1)
+        << *result.palette.colors[i].name << ": " << result.palette.colors[i].hex << " vs " << want;
+  }
+}
+
+TEST(ASEImporterSamples, PantoneShowsEveryEntryWithTheOption) {
+  const auto path = std::string(VANTEL_FIXTURES_DIR) + "/ase/pantone-spot_lab-cmyk_groups.ase";
+  const platform::Data data = platform::readFile(platform::URL::fileURL(path));
+  EXPECT_EQ(ASEImporter::importPalette(data, "pantone").importedCount, 2);
+  const ImportResult result = ASEImporter::importPalette(data, "pantone", ImportOptions{.convertLab = true});
+  ASSERT_EQ(result.importedCount, 112);
+  // The two CMYK entries come first, then the LAB ones in file order.
+  EXPECT_EQ(result.palette.colors[0].name, "White");
+  EXPECT_EQ(result.palette.colors[1].hex, "#000000");
+  EXPECT_EQ(result.palette.colors[2].name, "PANTONE 290 U");
+  for (const auto& color : result.palette.colors) EXPECT_TRUE(color.name) << color.hex;
 }
 
 TEST(ASEImporterSamples, SharedSamplesWithoutFixtures) {

@@ -8,6 +8,7 @@
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -47,6 +48,30 @@ TEST(PaletteImport, ChoosesTheReaderByTheLowerCasedLastExtension) {
     EXPECT_EQ(document.palette.colors[i].hex, loaded.colors[i].hex);
     EXPECT_EQ(document.palette.colors[i].opacity, loaded.colors[i].opacity);
   }
+}
+
+TEST(PaletteImport, PhotoshopSwatchesAndTheLabOption) {
+  test::TemporaryFolder folder;
+  std::filesystem::copy_file(fixtures / "aco" / "tomorrow-night-eighties_v1v2.aco", folder.file("Night.ACO"));
+  std::filesystem::copy_file(fixtures / "ase" / "solarized_lab_4groups.ase", folder.file("Solarized.ase"));
+  EXPECT_TRUE(PaletteFileService::canImport("Aco"));
+  const ImportResult aco = importPath(folder.file("Night.ACO"));
+  EXPECT_EQ(aco.sourceFormat, "ACO");
+  EXPECT_EQ(aco.palette.name, "Night");
+  EXPECT_EQ(aco.importedCount, 12);
+  const auto night = platform::readFile(platform::URL::fileURL(folder.file("Night.ACO")));
+  EXPECT_EQ(PaletteFileService::importData(night, "aco", "Night", ImportOptions{}).importedCount, 12);
+
+  // The plain import keeps the swatch-exchange reader's rule; the option shows the LAB entries.
+  const auto solarized = platform::URL::fileURL(folder.file("Solarized.ase"));
+  EXPECT_EQ(importPath(folder.file("Solarized.ase")).importedCount, 0);
+  EXPECT_EQ(PaletteFileService::import(solarized, ImportOptions{}).importedCount, 0);
+  const ImportResult lab = PaletteFileService::import(solarized, ImportOptions{.convertLab = true});
+  EXPECT_EQ(lab.palette.name, "Solarized");
+  EXPECT_EQ(lab.importedCount, 26);
+  EXPECT_EQ(PaletteFileService::importData(platform::readFile(solarized), "ASE", "S", ImportOptions{.convertLab = true})
+                .importedCount,
+            26);
 }
 
 TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {
