@@ -10,7 +10,7 @@ namespace vantel::cli {
 
 ImportResult importFile(const std::string& file) {
   try {
-    return PaletteFileService::import(platform::URL::fileURL(file), ImportOptions{});
+    return PaletteFileService::import(platform::URL::fileURL(file), ImportOptions{.convertLab = true});
   } catch (const platform::CocoaError& error) {
     if (error.code == platform::CocoaError::fileReadUnsupportedScheme)
       throw FileFailure(file, "not a supported palette file (use .color-palette, .ase or .clr)");

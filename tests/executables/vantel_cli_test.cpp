@@ -25,11 +25,12 @@ test::ProcessResult vantel(std::vector<std::string> arguments, std::vector<std::
   return runProcess(arguments, environment);
 }
 
-// `show --json` must give exactly what the core imports.
+// `show --json` must give exactly what the core imports, Lab entries converted.
 void expectShowJSONMatchesImport(const std::filesystem::path& file) {
   const auto result = vantel({"show", "--json", file.string()});
   ASSERT_EQ(result.status, 0) << file << ": " << result.err;
-  const ImportResult expected = PaletteFileService::import(platform::URL::fileURL(file.string()));
+  const ImportResult expected =
+      PaletteFileService::import(platform::URL::fileURL(file.string()), ImportOptions{.convertLab = true});
   platform::JSONDecoder decoder;
   const auto& root = decoder.parse(test::bytes(result.out));
   const auto name = root.member("name");
@@ -60,16 +61,17 @@ void expectShowJSONMatchesImport(const std::filesystem::path& file) {
 
 TEST(VantelCLI, ShowJSONOfFixturesAndExamples) {
   expectShowJSONMatchesImport(example);
-  for (const auto& folder : {fixtures / "ase", fixtures / "clr"})
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-      if (!entry.path().filename().string().starts_with("not-")) expectShowJSONMatchesImport(entry.path());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(fixtures))
+    if (entry.is_regular_file() && PaletteFileService::canImport(entry.path().extension().string().substr(1)) &&
+        !entry.path().filename().string().starts_with("not-"))
+      expectShowJSONMatchesImport(entry.path());
 }
 
 TEST(VantelCLI, ShowJSONOfEverySharedSample) {
-  if (!std::filesystem::exists(samples)) GTEST_SKIP() << "the shared samples are not beside this checkout";
+  VANTEL_REQUIRE_PATH(samples);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(samples)) {
     const std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".ase" && extension != ".clr")) continue;
+    if (!entry.is_regular_file() || extension.empty() || !PaletteFileService::canImport(extension.substr(1))) continue;
     if (entry.path().filename().string().starts_with("not-")) {
       const auto result = vantel({"show", "--json", entry.path().string()});
       EXPECT_EQ(result.status, 1) << entry.path();
