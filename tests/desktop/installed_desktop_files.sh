@@ -122,6 +122,12 @@ if [[ -f "$desktop" ]]; then
   desktop-file-validate "$desktop" || fail "$desktop is not valid"
   [[ "$(listed "$desktop")" == "$installed" ]] || fail "$desktop lists $(listed "$desktop" | tr '\n' ' ')"
   [[ -x "$work/prefix/bin/$(sed -n 's/^TryExec=//p' "$desktop")" ]] || fail "the viewer is not installed"
+  # "Open With" offers the viewer for each type (GIO drops entries whose TryExec is not on the PATH).
+  for type in $installed; do
+    PATH="$work/prefix/bin:$PATH" XDG_DATA_HOME="$work/nohome" XDG_CONFIG_HOME="$work/noconfig" \
+      XDG_DATA_DIRS="$share:/usr/share" gio mime "$type" | sed -n '/^Recommended applications:/,$p' |
+      grep -q 'vantel-quicklook\.desktop' || fail "gio mime $type does not recommend the viewer"
+  done
 fi
 [[ -f "$share/vantel/examples/warm-sunset.color-palette" ]] || fail "examples are not installed"
 ((status == 0)) && echo "desktop files test passed"
