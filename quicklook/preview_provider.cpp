@@ -1,5 +1,6 @@
 #include "quicklook/preview_provider.hpp"
 
+#include <exception>
 #include <new>
 
 #include "vantel/core/documents/palette_file_service.hpp"

@@ -1,5 +1,6 @@
 #include "thumbnail/thumbnail_provider.hpp"
 
+#include <exception>
 #include <new>
 
 #include "vantel/core/documents/palette_import.hpp"
@@ -53,6 +54,7 @@ void ThumbnailProvider::provideThumbnail(std::shared_ptr<const platform::FileThu
       return;
     }
     if (!palette) {
+      // Imported before the reply, so the refusal is the host's error, and names the file.
       handler(nullptr, platform::CocoaError(platform::CocoaError::fileReadCorruptFile, url.path()));
       return;
     }
