@@ -326,8 +326,9 @@ TEST(Providers, TheLowerCasedExtensionChoosesBetweenDocumentAndImport) {
   }
 }
 
-TEST(Providers, FilesOverSixteenMebibytesAreRefusedUnread) {
+TEST(Providers, FilesTooLargeOrMissingGiveTheReadingError) {
   test::TemporaryFolder folder;
+  // Over 16 MiB: refused unread, whatever the format.
   for (const char* name : {"big.color-palette", "big.ase", "big.clr"}) {
     const std::string path = folder.file(name);
     test::writeText(path, "");
