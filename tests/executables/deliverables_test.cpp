@@ -8,6 +8,8 @@
 #include "png_pixels.hpp"
 #include "test_support.hpp"
 #include "process.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/documents/palette_import.hpp"
 
 using vantel::test::runProcess;
 
@@ -160,6 +162,147 @@ TEST(QuickLook, ReportsErrors) {
     EXPECT_FALSE(std::filesystem::exists(output));
   }
   EXPECT_EQ(runProcess({quicklook, "--help"}).status, 0);
+}
+
+// One readable file and one damaged one of each format that import reads
+// beside palette documents. Formats whose reader is missing are skipped for
+// as long as import refuses their extension.
+struct ForeignFormat {
+  const char* name;
+  std::string extension;
+  std::filesystem::path sample;
+  std::string damaged;
+};
+
+const std::filesystem::path fixtures(VANTEL_FIXTURES_DIR);
+const std::filesystem::path samples = std::filesystem::path(VANTEL_SHARED_DIR) / "samples";
+
+const ForeignFormat foreignFormats[] = {
+    {"ase", "ase", fixtures / "ase/mixed-models_rgb-cmyk-lab-gray.ase",
+     std::string("ASEF\0\1\0\0\0\0\0\1\0\1\0\0\0\x64", 18) + "a block of 100 bytes, cut short"},
+    {"clr_typedstream", "clr", fixtures / "clr/ts_ibm-colors_device-rgb.clr", "junk"},  // more than twelve colours
+    {"clr_keyed", "clr", fixtures / "clr/keyed_swiftgen_rgb-srgb-white-alpha.clr", "bplist00"},
+    {"gpl", "gpl", samples / "gpl/gimp-data_Tango.gpl", "JASC-PAL\n0100\n2\n"},
+    {"aco", "aco", samples / "aco/open-color-1.6.3_v1v2.aco", std::string("\0\1\0\5", 4)},  // five colours, none there
+    {"act", "act", samples / "act/synthetic_table_772_count40_transparent5.act", std::string(10, '\0')},
+    {"soc", "soc", samples / "soc/libreoffice_standard.soc", "<?xml version=\"1.0\"?>\n<office:color-table"},
+    {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip"},
+    {"swatches", "swatches", samples / "swatches/procreate-swatches_mypalette_procreate5-28-empty-slots.swatches",
+     "PK\3\4 not a zip"},
+};
+
+void PrintTo(const ForeignFormat& format, std::ostream* out) { *out << format.name; }
+
+constexpr std::size_t sixteenMebibytes = std::size_t{16} << 20;
+
+// The palette as the executables import it.
+vantel::Palette imported(const std::string& path) {
+  return vantel::PaletteFileService::import(vantel::platform::URL::fileURL(path),
+                                            vantel::ImportOptions{.convertLab = true, .maximumBytes = sixteenMebibytes})
+      .palette;
+}
+
+// A point inside swatch `i` of a picture of `n` colours, clear of its label:
+// 2.5 points in from the swatch's lower right corner.
+std::pair<double, double> swatchPoint(std::size_t i, std::size_t n, double width, double height) {
+  const std::size_t shown = std::min<std::size_t>(n, 12), columns = std::min<std::size_t>(shown, 4);
+  const std::size_t rows = (shown + columns - 1) / columns;
+  const double cellWidth = (width - 24) / static_cast<double>(columns);
+  const double cellHeight = (height - 72) / static_cast<double>(rows);
+  const double right = 12 + static_cast<double>(i % columns + 1) * cellWidth;
+  const double bottom = height - 60 - static_cast<double>(i / columns + 1) * cellHeight;
+  return {right - 4.5, bottom + 4.5};
+}
+
+// Every swatch of the picture has the colour of the palette's colour over the background.
+void expectSwatches(const PNGFile& png, const vantel::Palette& palette, const std::string& what) {
+  ASSERT_FALSE(palette.colors.empty()) << what;
+  const std::size_t n = palette.colors.size();
+  for (std::size_t i = 0; i < std::min<std::size_t>(n, 12); ++i) {
+    const auto rgba = vantel::ColorEngine::rgba(palette.colors[i]);
+    ASSERT_TRUE(rgba);
+    const std::array<int, 3> colour{int(std::lround(rgba->r * 255)), int(std::lround(rgba->g * 255)),
+                                    int(std::lround(rgba->b * 255))};
+    const auto [x, y] = swatchPoint(i, n, png.width(), png.height());
+    expectClose(png.at(x, y), composited(colour, rgba->a), what + " swatch " + std::to_string(i));
+  }
+}
+
+class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
+ protected:
+  void SetUp() override {
+    if (!vantel::PaletteFileService::canImport(GetParam().extension))
+      GTEST_SKIP() << "." << GetParam().extension << ": import has no reader for it yet";
+  }
+  vantel::test::TemporaryFolder folder;
+};
+
+TEST_P(ForeignFormats, BothExecutablesDrawThePalette) {
+  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  const std::string input = folder.file("My Palette." + GetParam().extension);
+  std::filesystem::copy_file(GetParam().sample, input);
+  const vantel::Palette palette = imported(input);
+
+  const std::string thumbnail = folder.file("thumb.png");
+  const auto thumbnailed = runProcess({thumbnailer, "-s", "256", percentEncoded(input), thumbnail});
+  ASSERT_EQ(thumbnailed.status, 0) << thumbnailed.err;
+  EXPECT_EQ(thumbnailed.err, "");
+  const PNGFile small(thumbnail);
+  ASSERT_TRUE(small.ok());
+  EXPECT_EQ(small.width(), 256);
+  EXPECT_EQ(small.height(), 256);
+  expectSwatches(small, palette, "thumbnail");
+
+  const std::string preview = folder.file("preview.png");
+  const auto previewed = runProcess({quicklook, "--output", preview, input}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  ASSERT_EQ(previewed.status, 0) << previewed.err;
+  const PNGFile large(preview);
+  ASSERT_TRUE(large.ok());
+  EXPECT_EQ(large.width(), 640);
+  EXPECT_EQ(large.height(), 480);
+  expectSwatches(large, palette, "preview");
+}
+
+TEST_P(ForeignFormats, ADamagedFileFailsWithOneMessage) {
+  const std::string input = folder.file("Damaged." + GetParam().extension);
+  vantel::test::writeText(input, GetParam().damaged);
+  const std::string output = folder.file("out.png");
+  const std::vector<std::string> commands[] = {{thumbnailer, input, output}, {quicklook, "--output", output, input}};
+  for (const auto& argv : commands) {
+    const auto result = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(result.status, 1) << argv[0] << ": " << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(input), std::string::npos) << result.err;  // it names the file
+    EXPECT_FALSE(std::filesystem::exists(output)) << argv[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Executables, ForeignFormats, testing::ValuesIn(foreignFormats),
+                         [](const testing::TestParamInfo<ForeignFormat>& info) { return info.param.name; });
+
+// Solarized publishes its sRGB values beside the Lab values its swatch file
+// holds: the first twelve entries, eight bases and four accents, must show
+// them within 1.
+TEST(Executables, ShowSolarizedLabSwatchesAsPublished) {
+  const std::filesystem::path solarized = samples / "ase/solarized_lab_4groups.ase";
+  if (!std::filesystem::exists(solarized)) GTEST_SKIP() << solarized << " is absent";
+  if (imported(solarized.string()).colors.empty()) GTEST_SKIP() << "import does not convert Lab colours yet";
+  const std::array<int, 3> published[] = {{0x00, 0x2b, 0x36}, {0x07, 0x36, 0x42}, {0x58, 0x6e, 0x75},
+                                          {0x65, 0x7b, 0x83}, {0x83, 0x94, 0x96}, {0x93, 0xa1, 0xa1},
+                                          {0xee, 0xe8, 0xd5}, {0xfd, 0xf6, 0xe3}, {0xb5, 0x89, 0x00},
+                                          {0xcb, 0x4b, 0x16}, {0xdc, 0x32, 0x2f}, {0xd3, 0x36, 0x82}};
+  vantel::test::TemporaryFolder folder;
+  const std::string thumbnail = folder.file("thumb.png"), preview = folder.file("preview.png");
+  ASSERT_EQ(runProcess({thumbnailer, solarized.string(), thumbnail}).status, 0);
+  ASSERT_EQ(runProcess({quicklook, "--output", preview, solarized.string()}, {"DISPLAY", "WAYLAND_DISPLAY"}).status, 0);
+  for (const auto& path : {thumbnail, preview}) {
+    const PNGFile png(path);
+    ASSERT_TRUE(png.ok()) << path;
+    for (std::size_t i = 0; i < 12; ++i) {
+      const auto [x, y] = swatchPoint(i, 26, png.width(), png.height());
+      expectClose(png.at(x, y), published[i], path + " swatch " + std::to_string(i));
+    }
+  }
 }
 
 }  // namespace
