@@ -1,9 +1,6 @@
 // vantel-thumbnailer: the freedesktop thumbnailer entry. It turns the host's
 // command line into one thumbnail request, runs the reply's drawing
 // procedure in memory and only then writes OUTPUT, in place.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -22,9 +19,6 @@ namespace {
 constexpr const char* program = "vantel-thumbnailer";
 constexpr int defaultSize = 256;
 constexpr int maximumSize = 4096;
-// Neither desktop host bounds a thumbnailer's time or memory; palette
-// documents are a few kilobytes, so anything this large is not one.
-constexpr off_t maximumInputBytes = 16 << 20;
 
 constexpr const char* usage =
     "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
@@ -95,10 +89,6 @@ int main(int argc, char** argv) {
 
   const auto url = vantel::platform::URL::fromArgument(arguments.input);
   if (!url) return fail("\"" + arguments.input + "\" is not a local file path or file:// URI");
-  struct stat info {};
-  if (::stat(url->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > maximumInputBytes)
-    return fail("\"" + url->path() + "\" is too large for a palette document (" + std::to_string(info.st_size) +
-                " bytes)");
 
   // Nothing may read the system's font configuration (absent in GNOME's
   // sandbox) or write a font cache: the in-memory one is the only one.
@@ -130,13 +120,10 @@ int main(int argc, char** argv) {
     if (!drew) return fail("\"" + url->path() + "\" is not a palette document");
 
     const vantel::platform::Data png = image.pngData();
-    const vantel::platform::URL output = vantel::platform::URL::fileURL(arguments.output);
-    try {
-      vantel::platform::writeFile(png, output, vantel::platform::WriteMode::inPlace);
-    } catch (const vantel::platform::CocoaError& writeError) {
-      ::unlink(arguments.output.c_str());  // a half-written thumbnail is worse than none
-      return fail(writeError.what());
-    }
+    // In place, as the hosts expect; a write that fails after truncating
+    // OUTPUT removes it, one that cannot open it leaves it alone.
+    vantel::platform::writeFile(png, vantel::platform::URL::fileURL(arguments.output),
+                                vantel::platform::WriteMode::inPlace);
   } catch (const std::exception& unexpected) {
     return fail(unexpected.what());
   }

@@ -1,4 +1,7 @@
 // The two executables, run as a desktop host runs them.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -77,10 +80,22 @@ TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
   EXPECT_EQ(PNGFile(output).width(), 256);
 }
 
+// Inputs that are no regular file, as a palette document's name would lead
+// to them: a FIFO (which would block a plain open for ever) and /dev/zero
+// (which never ends), both refused before a byte is read.
+std::vector<std::string> hostileInputs(const vantel::test::TemporaryFolder& folder) {
+  const std::string fifo = folder.file("fifo.color-palette");
+  const std::string zero = folder.file("zero.color-palette");
+  ::mkfifo(fifo.c_str(), 0644);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  return {fifo, zero, "/dev/zero"};
+}
+
 TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
   vantel::test::TemporaryFolder folder;
   const std::string notPalette = folder.file("notes.color-palette");
   vantel::test::writeText(notPalette, "{\"name\": 1}");
+  const auto hostile = hostileInputs(folder);
   const std::string existing = folder.file("existing.png");
   vantel::test::writeText(existing, "keep");
   const struct {
@@ -92,6 +107,9 @@ TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
       {{folder.path()}, 1, "couldn't be opened"},
       {{notPalette}, 1, "is not a palette document"},
       {{"http://example.com/a.color-palette"}, 1, "not a local file"},
+      {{hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
+      {{hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
+      {{hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
       {{"-s", "0", example}, 2, "usage:"},
       {{"-s", "abc", example}, 2, "usage:"},
       {{"-s", "4097", example}, 2, "usage:"},
@@ -124,6 +142,27 @@ TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
   EXPECT_NE(help.out.find("usage: vantel-thumbnailer"), std::string::npos);
 }
 
+// A thumbnailer that cannot open OUTPUT for writing fails without removing
+// it. Root opens anything, so the run gives up root first.
+TEST(Thumbnailer, AnOutputItCannotOpenSurvives) {
+  vantel::test::TemporaryFolder folder;
+  ::chmod(folder.path().c_str(), 0777);  // OUTPUT could be removed, were it tried
+  const std::string input = folder.file("in.color-palette");
+  std::filesystem::copy_file(example, input);
+  const std::string output = folder.file("existing.png");
+  vantel::test::writeText(output, "keep");
+  ::chmod(output.c_str(), 0444);
+  std::vector<std::string> argv{thumbnailer, input, output};
+  if (::geteuid() == 0) {
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv(1) is needed to give up root";
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  const auto result = runProcess(argv);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("permission"), std::string::npos) << result.err;
+  EXPECT_EQ(vantel::test::readText(output), "keep");
+}
+
 TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   vantel::test::TemporaryFolder folder;
   const std::string output = folder.file("preview.png");
@@ -142,6 +181,9 @@ TEST(QuickLook, ReportsErrors) {
   const std::string notPalette = folder.file("notes.color-palette");
   vantel::test::writeText(notPalette, "");
   const std::string output = folder.file("preview.png");
+  const auto hostile = hostileInputs(folder);
+  const std::string fifoOutput = folder.file("fifo.png");
+  ::mkfifo(fifoOutput.c_str(), 0644);
   const struct {
     std::vector<std::string> argv;
     int status;
@@ -149,6 +191,12 @@ TEST(QuickLook, ReportsErrors) {
   } cases[] = {
       {{quicklook, "--output", output, folder.file("missing.color-palette")}, 1, "no such file"},
       {{quicklook, "--output", output, notPalette}, 1, "is not a palette document"},
+      {{quicklook, "--output", output, hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
+      {{quicklook, "--output", output, hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
+      {{quicklook, "--output", output, hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
+      // The result cannot be written.
+      {{quicklook, "--output", fifoOutput, example}, 1, "couldn't be saved because it is not a regular file"},
+      {{quicklook, "--output", folder.file("no/such/preview.png"), example}, 1, "couldn't be saved"},
       {{quicklook, example}, 1, "no display"},
       {{quicklook}, 2, "usage:"},
       {{quicklook, "--output"}, 2, "usage:"},
@@ -157,7 +205,10 @@ TEST(QuickLook, ReportsErrors) {
     const auto result = runProcess(c.argv, {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(result.status, c.status) << c.argv.back() << ": " << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(output));
+    if (c.argv[0] == quicklook) {
+      EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    std::filesystem::remove(output);
   }
   EXPECT_EQ(runProcess({quicklook, "--help"}).status, 0);
 }
