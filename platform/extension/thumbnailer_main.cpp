@@ -3,13 +3,14 @@
 // procedure in memory and only then writes OUTPUT, in place.
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vantel/platform/appkit/font.hpp"
 #include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/extension/entry_arguments.hpp"
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -44,36 +45,23 @@ std::optional<int> parseSize(std::string_view text) {
   return value;
 }
 
-// Returns the exit status for a usage error or --help, nothing to go on.
+// Returns the exit status for a usage error, --help or --version; nothing to go on.
 std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
+  const vantel::platform::extension::EntryCommandLine line{program, usage,
+                                                           vantel::platform::extension::thumbnailExtension.version};
+  CLI::App app;
+  vantel::platform::extension::prepare(app, line);
+  std::string sizeText;
   std::vector<std::string> positional;
-  bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::optional<std::string_view> sizeText;
-    if (options && (arg == "-h" || arg == "--help")) {
-      std::fputs(usage, stdout);
-      return 0;
-    } else if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "-s" || arg == "--size")) {
-      if (i + 1 >= argc) return usageError("-s needs a size");
-      sizeText = argv[++i];
-    } else if (options && arg.starts_with("--size=")) {
-      sizeText = arg.substr(7);
-    } else if (options && arg.starts_with("-s")) {
-      sizeText = arg.substr(2);
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option " + std::string(arg));
-    } else {
-      positional.emplace_back(arg);
-    }
-    if (sizeText) {
-      const auto size = parseSize(*sizeText);
-      if (!size)
-        return usageError("the size must be a whole number from 1 to 4096, not \"" + std::string(*sizeText) + "\"");
-      arguments.size = *size;
-    }
+  const CLI::Option* size =
+      app.add_option("-s,--size", sizeText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("files", positional);
+  if (const auto status = vantel::platform::extension::parse(app, line, argc, argv)) return status;
+
+  if (size->count() > 0) {
+    const auto value = parseSize(sizeText);
+    if (!value) return usageError("the size must be a whole number from 1 to 4096, not \"" + sizeText + "\"");
+    arguments.size = *value;
   }
   if (positional.size() != 2) return usageError("expected INPUT and OUTPUT");
   arguments.input = positional[0];

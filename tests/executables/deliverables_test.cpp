@@ -10,6 +10,7 @@
 
 #include "../unit/png_pixels.hpp"
 #include "../unit/test_support.hpp"
+#include "vantel/core/version.hpp"
 #include "process.hpp"
 
 using vantel::test::runProcess;
@@ -18,6 +19,7 @@ namespace {
 
 const std::string thumbnailer = VANTEL_THUMBNAILER;
 const std::string quicklook = VANTEL_QUICKLOOK;
+const std::string cli = VANTEL_CLI;
 const std::string example = VANTEL_EXAMPLE;
 
 using PNGFile = vantel::test::PNGPixels;
@@ -194,9 +196,12 @@ TEST(QuickLook, ReportsErrors) {
       {{quicklook, "--output", output, hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
       {{quicklook, "--output", output, hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
       {{quicklook, "--output", output, hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
-      // The result cannot be written.
+      // The result cannot be written, or its name cannot be printed.
       {{quicklook, "--output", fifoOutput, example}, 1, "couldn't be saved because it is not a regular file"},
       {{quicklook, "--output", folder.file("no/such/preview.png"), example}, 1, "couldn't be saved"},
+      {{"/bin/sh", "-c", "exec \"$0\" --output \"$1\" \"$2\" >/dev/full", quicklook, output, example},
+       1,
+       "cannot print"},
       {{quicklook, example}, 1, "no display"},
       {{quicklook}, 2, "usage:"},
       {{quicklook, "--output"}, 2, "usage:"},
@@ -211,6 +216,63 @@ TEST(QuickLook, ReportsErrors) {
     std::filesystem::remove(output);
   }
   EXPECT_EQ(runProcess({quicklook, "--help"}).status, 0);
+}
+
+// Both entries read their arguments one way: short options with the value
+// attached or apart, long ones with "=" or apart, and "--" before names.
+TEST(Entries, ReadOptionsAlike) {
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;  // OUT stands for the output file
+    int width;
+  } cases[] = {
+      {thumbnailer, {"-s128", example, "OUT"}, 128},
+      {thumbnailer, {"-s", "128", example, "OUT"}, 128},
+      {thumbnailer, {"--size=64", example, "OUT"}, 64},
+      {thumbnailer, {"--size", "64", example, "OUT"}, 64},
+      {thumbnailer, {example, "OUT", "-s", "32"}, 32},
+      {thumbnailer, {"-s", "512", "-s", "32", example, "OUT"}, 32},  // the last one counts
+      {thumbnailer, {"-s32", "--", example, "OUT"}, 32},
+      {quicklook, {"-oOUT", example}, 640},
+      {quicklook, {"-o", "OUT", example}, 640},
+      {quicklook, {"--output=OUT", example}, 640},
+      {quicklook, {"--output", "OUT", example}, 640},
+      {quicklook, {example, "-o", "OUT"}, 640},
+      {quicklook, {"-oOUT", "--", example}, 640},
+  };
+  for (const auto& c : cases) {
+    vantel::test::TemporaryFolder folder;
+    const std::string output = folder.file("out.png");
+    std::vector<std::string> argv{c.program};
+    for (const auto& argument : c.arguments) {
+      const auto at = argument.find("OUT");
+      argv.push_back(at == std::string::npos ? argument : argument.substr(0, at) + output);
+    }
+    const auto result = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+    const std::string what = c.program + " " + c.arguments[0];
+    ASSERT_EQ(result.status, 0) << what << ": " << result.err;
+    EXPECT_EQ(PNGFile(output).width(), c.width) << what;
+  }
+  // After "--", names that look like options are names, in both.
+  vantel::test::TemporaryFolder folder;
+  std::filesystem::copy_file(example, folder.file("-s7.color-palette"));
+  const std::string inFolder = "cd \"$0\" && exec \"$1\" ";
+  auto result = runProcess({"/bin/sh", "-c", inFolder + "-- -s7.color-palette -t.png", folder.path(), thumbnailer});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PNGFile(folder.file("-t.png")).width(), 256);
+  result = runProcess({"/bin/sh", "-c", inFolder + "-o -p.png -- -s7.color-palette", folder.path(), quicklook});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PNGFile(folder.file("-p.png")).width(), 640);
+}
+
+TEST(Entries, PrintTheirNameAndVersion) {
+  for (const auto& [program, name] :
+       {std::pair{thumbnailer, "vantel-thumbnailer"}, {quicklook, "vantel-quicklook"}, {cli, "vantel"}}) {
+    const auto result = runProcess({program, "--version"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(result.out, std::string(name) + " " + vantel::version + "\n");
+    EXPECT_EQ(result.err, "") << name;
+  }
 }
 
 }  // namespace
