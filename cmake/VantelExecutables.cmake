@@ -1,6 +1,3 @@
-# The deliverables: each links the core, its own provider and the
-# platform's extension entry, which is its main. The entries belong to the
-# platform layer and see only its headers.
 # All three executables read their arguments with CLI11 (header only).
 find_package(CLI11 CONFIG QUIET)
 if(NOT CLI11_FOUND)
@@ -14,6 +11,9 @@ function(vantel_use_cli11 target)
   endif()
 endfunction()
 
+# The deliverables: each links the core, its own provider and the
+# platform's extension entry, which is its main. The entries belong to the
+# platform layer and see only its headers.
 add_library(vantel_thumbnail_provider STATIC thumbnail/thumbnail_provider.cpp)
 target_include_directories(vantel_thumbnail_provider PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vantel_thumbnail_provider PUBLIC vantel_core)

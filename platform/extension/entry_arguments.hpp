@@ -8,9 +8,9 @@
 
 #include "vantel/platform/extension/entry_messages.hpp"
 
-// One way of reading an entry's command line for every extension entry, the
-// command line's own library: `-oFILE`, `-o FILE`, `--output=FILE` and `--`
-// mean the same everywhere.
+// Every extension entry reads its command line one way, with the library
+// that the vantel command line uses: `-oFILE`, `-o FILE`, `--output=FILE`
+// and `--` mean the same everywhere.
 namespace vantel::platform::extension {
 
 /// What every entry's command line has: its name, its usage text (printed
