@@ -18,7 +18,7 @@ constexpr int usage = 2;
 int main(int argc, char** argv) {
   CLI::App app{"Inspect, convert and merge colour palettes (.color-palette, .ase, .clr)", "vantel"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", vantel::version);
+  app.set_version_flag("--version", std::string("vantel ") + vantel::version);
 
   std::string file, output, format = "hex", prefix = "color", text, space = "srgb";
   std::vector<std::string> others;

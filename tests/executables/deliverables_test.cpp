@@ -1,4 +1,7 @@
 // The two executables, run as a desktop host runs them.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -7,6 +10,7 @@
 
 #include "png_pixels.hpp"
 #include "test_support.hpp"
+#include "vantel/core/version.hpp"
 #include "process.hpp"
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/documents/palette_import.hpp"
@@ -17,6 +21,7 @@ namespace {
 
 const std::string thumbnailer = VANTEL_THUMBNAILER;
 const std::string quicklook = VANTEL_QUICKLOOK;
+const std::string cli = VANTEL_CLI;
 const std::string example = VANTEL_EXAMPLE;
 
 using PNGFile = vantel::test::PNGPixels;
@@ -79,10 +84,22 @@ TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
   EXPECT_EQ(PNGFile(output).width(), 256);
 }
 
+// Inputs that are no regular file, as a palette document's name would lead
+// to them: a FIFO (which would block a plain open for ever) and /dev/zero
+// (which never ends), both refused before a byte is read.
+std::vector<std::string> hostileInputs(const vantel::test::TemporaryFolder& folder) {
+  const std::string fifo = folder.file("fifo.color-palette");
+  const std::string zero = folder.file("zero.color-palette");
+  ::mkfifo(fifo.c_str(), 0644);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  return {fifo, zero, "/dev/zero"};
+}
+
 TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
   vantel::test::TemporaryFolder folder;
   const std::string notPalette = folder.file("notes.color-palette");
   vantel::test::writeText(notPalette, "{\"name\": 1}");
+  const auto hostile = hostileInputs(folder);
   const std::string existing = folder.file("existing.png");
   vantel::test::writeText(existing, "keep");
   const struct {
@@ -94,6 +111,9 @@ TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
       {{folder.path()}, 1, "couldn't be opened"},
       {{notPalette}, 1, "is not a palette document"},
       {{"http://example.com/a.color-palette"}, 1, "not a local file"},
+      {{hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
+      {{hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
+      {{hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
       {{"-s", "0", example}, 2, "usage:"},
       {{"-s", "abc", example}, 2, "usage:"},
       {{"-s", "4097", example}, 2, "usage:"},
@@ -126,6 +146,27 @@ TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
   EXPECT_NE(help.out.find("usage: vantel-thumbnailer"), std::string::npos);
 }
 
+// A thumbnailer that cannot open OUTPUT for writing fails without removing
+// it. Root opens anything, so the run gives up root first.
+TEST(Thumbnailer, AnOutputItCannotOpenSurvives) {
+  vantel::test::TemporaryFolder folder;
+  ::chmod(folder.path().c_str(), 0777);  // OUTPUT could be removed, were it tried
+  const std::string input = folder.file("in.color-palette");
+  std::filesystem::copy_file(example, input);
+  const std::string output = folder.file("existing.png");
+  vantel::test::writeText(output, "keep");
+  ::chmod(output.c_str(), 0444);
+  std::vector<std::string> argv{thumbnailer, input, output};
+  if (::geteuid() == 0) {
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv(1) is needed to give up root";
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  const auto result = runProcess(argv);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("permission"), std::string::npos) << result.err;
+  EXPECT_EQ(vantel::test::readText(output), "keep");
+}
+
 TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   vantel::test::TemporaryFolder folder;
   const std::string output = folder.file("preview.png");
@@ -144,6 +185,9 @@ TEST(QuickLook, ReportsErrors) {
   const std::string notPalette = folder.file("notes.color-palette");
   vantel::test::writeText(notPalette, "");
   const std::string output = folder.file("preview.png");
+  const auto hostile = hostileInputs(folder);
+  const std::string fifoOutput = folder.file("fifo.png");
+  ::mkfifo(fifoOutput.c_str(), 0644);
   const struct {
     std::vector<std::string> argv;
     int status;
@@ -151,6 +195,15 @@ TEST(QuickLook, ReportsErrors) {
   } cases[] = {
       {{quicklook, "--output", output, folder.file("missing.color-palette")}, 1, "no such file"},
       {{quicklook, "--output", output, notPalette}, 1, "is not a palette document"},
+      {{quicklook, "--output", output, hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
+      {{quicklook, "--output", output, hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
+      {{quicklook, "--output", output, hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
+      // The result cannot be written, or its name cannot be printed.
+      {{quicklook, "--output", fifoOutput, example}, 1, "couldn't be saved because it is not a regular file"},
+      {{quicklook, "--output", folder.file("no/such/preview.png"), example}, 1, "couldn't be saved"},
+      {{"/bin/sh", "-c", "exec \"$0\" --output \"$1\" \"$2\" >/dev/full", quicklook, output, example},
+       1,
+       "cannot print"},
       {{quicklook, example}, 1, "no display"},
       {{quicklook}, 2, "usage:"},
       {{quicklook, "--output"}, 2, "usage:"},
@@ -159,7 +212,10 @@ TEST(QuickLook, ReportsErrors) {
     const auto result = runProcess(c.argv, {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(result.status, c.status) << c.argv.back() << ": " << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(output));
+    if (c.argv[0] == quicklook) {
+      EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    std::filesystem::remove(output);
   }
   EXPECT_EQ(runProcess({quicklook, "--help"}).status, 0);
 }
@@ -302,6 +358,63 @@ TEST(Executables, ShowSolarizedLabSwatchesAsPublished) {
       const auto [x, y] = swatchPoint(i, 26, png.width(), png.height());
       expectClose(png.at(x, y), published[i], path + " swatch " + std::to_string(i));
     }
+  }
+}
+
+// Both entries read their arguments one way: short options with the value
+// attached or apart, long ones with "=" or apart, and "--" before names.
+TEST(Entries, ReadOptionsAlike) {
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;  // OUT stands for the output file
+    int width;
+  } cases[] = {
+      {thumbnailer, {"-s128", example, "OUT"}, 128},
+      {thumbnailer, {"-s", "128", example, "OUT"}, 128},
+      {thumbnailer, {"--size=64", example, "OUT"}, 64},
+      {thumbnailer, {"--size", "64", example, "OUT"}, 64},
+      {thumbnailer, {example, "OUT", "-s", "32"}, 32},
+      {thumbnailer, {"-s", "512", "-s", "32", example, "OUT"}, 32},  // the last one counts
+      {thumbnailer, {"-s32", "--", example, "OUT"}, 32},
+      {quicklook, {"-oOUT", example}, 640},
+      {quicklook, {"-o", "OUT", example}, 640},
+      {quicklook, {"--output=OUT", example}, 640},
+      {quicklook, {"--output", "OUT", example}, 640},
+      {quicklook, {example, "-o", "OUT"}, 640},
+      {quicklook, {"-oOUT", "--", example}, 640},
+  };
+  for (const auto& c : cases) {
+    vantel::test::TemporaryFolder folder;
+    const std::string output = folder.file("out.png");
+    std::vector<std::string> argv{c.program};
+    for (const auto& argument : c.arguments) {
+      const auto at = argument.find("OUT");
+      argv.push_back(at == std::string::npos ? argument : argument.substr(0, at) + output);
+    }
+    const auto result = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+    const std::string what = c.program + " " + c.arguments[0];
+    ASSERT_EQ(result.status, 0) << what << ": " << result.err;
+    EXPECT_EQ(PNGFile(output).width(), c.width) << what;
+  }
+  // After "--", names that look like options are names, in both.
+  vantel::test::TemporaryFolder folder;
+  std::filesystem::copy_file(example, folder.file("-s7.color-palette"));
+  const std::string inFolder = "cd \"$0\" && exec \"$1\" ";
+  auto result = runProcess({"/bin/sh", "-c", inFolder + "-- -s7.color-palette -t.png", folder.path(), thumbnailer});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PNGFile(folder.file("-t.png")).width(), 256);
+  result = runProcess({"/bin/sh", "-c", inFolder + "-o -p.png -- -s7.color-palette", folder.path(), quicklook});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PNGFile(folder.file("-p.png")).width(), 640);
+}
+
+TEST(Entries, PrintTheirNameAndVersion) {
+  for (const auto& [program, name] :
+       {std::pair{thumbnailer, "vantel-thumbnailer"}, {quicklook, "vantel-quicklook"}, {cli, "vantel"}}) {
+    const auto result = runProcess({program, "--version"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(result.out, std::string(name) + " " + vantel::version + "\n");
+    EXPECT_EQ(result.err, "") << name;
   }
 }
 

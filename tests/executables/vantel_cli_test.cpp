@@ -1,4 +1,7 @@
 // The vantel command line, run as a process.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -189,6 +192,82 @@ TEST(VantelCLI, ConvertAndMergeWriteDocuments) {
   EXPECT_EQ(deduplicated.colors.size(), 8u);  // the second copy adds nothing the first did not
   EXPECT_EQ(deduplicated.name, "Warm Sunset");
   EXPECT_EQ(folder.listing(), "merged.color-palette\nout.color-palette\n");
+}
+
+TEST(VantelCLI, InputsThatAreNoRegularFileFailAtOnce) {
+  test::TemporaryFolder folder;
+  const std::string fifo = folder.file("fifo.ase");  // no writer: a plain open would wait for ever
+  ::mkfifo(fifo.c_str(), 0644);
+  const std::string zero = folder.file("zero.color-palette");  // no end
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const std::string output = folder.file("out.color-palette");
+  const std::vector<std::string> cases[] = {
+      {"show", fifo}, {"show", zero}, {"colors", zero}, {"merge", example, fifo, "-o", output}};
+  for (const auto& arguments : cases) {
+    const auto result = vantel(arguments);
+    EXPECT_EQ(result.status, 1) << arguments[1];
+    EXPECT_NE(result.err.find("couldn't be opened because it is not a regular file."), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST(VantelCLI, ForceReplacesThroughLinksAndRefusesWhatIsNoRegularFile) {
+  const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
+  {
+    test::TemporaryFolder folder;
+    const std::string target = folder.file("palette.color-palette");
+    test::writeText(target, "old");
+    const std::string link = folder.file("link.color-palette");
+    std::filesystem::create_symlink("palette.color-palette", link);
+    EXPECT_EQ(vantel({"convert", ase, "-o", link}).status, 1);  // the link's target exists
+    const auto result = vantel({"convert", ase, "-o", link, "--force"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "palette.color-palette");
+    EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(target)).colors.size(), 5u);
+    EXPECT_EQ(folder.listing(), "link.color-palette\npalette.color-palette\n");
+  }
+  const struct {
+    const char* what;
+    int (*make)(const char* path);
+  } nodes[] = {
+      {"FIFO", [](const char* path) { return ::mkfifo(path, 0644); }},
+      {"folder", [](const char* path) { return ::mkdir(path, 0755); }},
+      {"device", [](const char* path) { return ::mknod(path, S_IFCHR | 0644, ::makedev(1, 3)); }},  // needs root
+  };
+  for (const auto& node : nodes) {
+    test::TemporaryFolder folder;
+    const std::string path = folder.file("node.color-palette");
+    if (node.make(path.c_str()) != 0) continue;
+    struct stat before {};
+    ::lstat(path.c_str(), &before);
+    for (const char* command : {"convert", "merge"}) {
+      std::vector<std::string> arguments{command, ase, "-o", path, "--force"};
+      if (std::string(command) == "merge") arguments.insert(arguments.begin() + 2, example);
+      const auto result = vantel(arguments);
+      EXPECT_EQ(result.status, 1) << node.what;
+      EXPECT_NE(result.err.find("couldn't be saved because it is not a regular file."), std::string::npos)
+          << result.err;
+      struct stat after {};
+      ::lstat(path.c_str(), &after);
+      EXPECT_EQ(after.st_mode, before.st_mode) << node.what;
+      EXPECT_EQ(after.st_rdev, before.st_rdev) << node.what;
+      EXPECT_EQ(folder.listing(), "node.color-palette\n") << node.what;
+    }
+  }
+}
+
+TEST(VantelCLI, OutputNamesOf250BytesSave) {
+  test::TemporaryFolder folder;
+  const std::string name = std::string(250 - 14, 'p') + ".color-palette";
+  const std::string output = folder.file(name);
+  auto result = vantel({"convert", example, "-o", output});
+  ASSERT_EQ(result.status, 0) << result.err;
+  result = vantel({"convert", example, "-o", output, "--force"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(output)).name, "Warm Sunset");
+  EXPECT_EQ(folder.listing(), name + "\n");
 }
 
 TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
