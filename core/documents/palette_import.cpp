@@ -1,8 +1,10 @@
 #include "vantel/core/documents/palette_import.hpp"
 
 #include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/importers/act_importer.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/core/importers/clr_importer.hpp"
+#include "vantel/core/importers/gpl_importer.hpp"
 #include "vantel/platform/appkit/color_list.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -22,6 +24,8 @@ ImportResult import(const platform::URL& url) {
   const std::string extension = platform::unicode::lowercased(url.pathExtension());
   if (extension == "ase") return ASEImporter::importPalette(url);
   if (extension == "clr") return CLRImporter::importPalette(url);
+  if (extension == "gpl") return GPLImporter::importPalette(url);
+  if (extension == "act") return ACTImporter::importPalette(url);
   if (extension == Palette::fileExtension) return documentResult(load(url));
   throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
 }
@@ -42,13 +46,16 @@ ImportResult importData(const platform::Data& data, std::string_view extensionTe
     if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
     return CLRImporter::importPalette(*list, sourceName);
   }
+  if (extension == "gpl") return GPLImporter::importPalette(data, std::move(sourceName));
+  if (extension == "act") return ACTImporter::importPalette(data, std::move(sourceName));
   if (extension == Palette::fileExtension) return documentResult(decode(data));
   throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
 }
 
 bool canImport(std::string_view extensionText) {
   const std::string extension = platform::unicode::lowercased(extensionText);
-  return extension == "ase" || extension == "clr" || extension == Palette::fileExtension;
+  return extension == "ase" || extension == "clr" || extension == "gpl" || extension == "act" ||
+         extension == Palette::fileExtension;
 }
 
 }  // namespace vantel::PaletteFileService

@@ -60,7 +60,7 @@ void expectShowJSONMatchesImport(const std::filesystem::path& file) {
 
 TEST(VantelCLI, ShowJSONOfFixturesAndExamples) {
   expectShowJSONMatchesImport(example);
-  for (const auto& folder : {fixtures / "ase", fixtures / "clr"})
+  for (const auto& folder : {fixtures / "ase", fixtures / "clr", fixtures / "gpl", fixtures / "act"})
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       if (!entry.path().filename().string().starts_with("not-")) expectShowJSONMatchesImport(entry.path());
 }
@@ -69,7 +69,9 @@ TEST(VantelCLI, ShowJSONOfEverySharedSample) {
   if (!std::filesystem::exists(samples)) GTEST_SKIP() << "the shared samples are not beside this checkout";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(samples)) {
     const std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".ase" && extension != ".clr")) continue;
+    if (!entry.is_regular_file() ||
+        (extension != ".ase" && extension != ".clr" && extension != ".gpl" && extension != ".act"))
+      continue;
     if (entry.path().filename().string().starts_with("not-")) {
       const auto result = vantel({"show", "--json", entry.path().string()});
       EXPECT_EQ(result.status, 1) << entry.path();
@@ -195,7 +197,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
   test::writeText(corrupt, R"({"name": "N", "version": 1.5, "colors": []})");
   const std::string existing = folder.file("existing.color-palette");
   test::writeText(existing, "keep");
-  const std::string unsupported = folder.file("palette.gpl");
+  const std::string unsupported = folder.file("palette.txt");
   test::writeText(unsupported, "GIMP Palette\n");
   const struct {
     std::vector<std::string> arguments;
@@ -228,7 +230,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
     EXPECT_EQ(result.out, "") << what;
   }
   EXPECT_EQ(test::readText(existing), "keep");
-  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.gpl\n");
+  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.txt\n");
   for (const char* command : {"show", "convert", "merge", "colors", "color", "formats"}) {
     const auto help = vantel({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;

@@ -1,0 +1,169 @@
+#include "vantel/core/importers/gpl_importer.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "vantel/core/color/hex_form.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
+
+namespace vantel::GPLImporter {
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view signature = "GIMP Palette";
+constexpr std::string_view nameKey = "Name:";
+// Aseprite's extension: with "Channels: RGBA" a colour line may carry an
+// opacity after its three channels.
+constexpr std::string_view channelsKey = "Channels:";
+// GIMP's word for a colour without a name.
+constexpr std::string_view untitled = "Untitled";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view withoutLeadingBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+  text = withoutLeadingBlanks(text);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The lines of a text without their ends, which may be LF, CRLF or CR.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : rest_(text) {}
+
+  std::string_view rest() const { return rest_; }
+
+  bool next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    std::size_t end = 0;
+    while (end < rest_.size() && rest_[end] != '\n' && rest_[end] != '\r') ++end;
+    line = rest_.substr(0, end);
+    std::size_t consumed = end;
+    if (consumed < rest_.size()) {
+      const bool crlf = rest_[consumed] == '\r' && consumed + 1 < rest_.size() && rest_[consumed + 1] == '\n';
+      consumed += crlf ? 2 : 1;
+    }
+    rest_.remove_prefix(consumed);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// A decimal integer with an optional sign at the front of `text`, clamped to
+// 0...255 and consumed; it must end at a blank or the end of the line. The
+// value stops growing once past 255, so no number of digits overflows it.
+std::optional<std::uint8_t> channel(std::string_view& text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+  const std::size_t digits = i;
+  unsigned value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (value <= 255) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+  if (i == digits || (i < text.size() && !isBlank(text[i]))) return std::nullopt;
+  text.remove_prefix(i);
+  if (negative) return 0;
+  return static_cast<std::uint8_t>(value > 255 ? 255 : value);
+}
+
+struct ColorLine {
+  std::uint8_t channels[3];
+  std::uint8_t alpha = 255;
+  std::string_view name;
+};
+
+// Three channels (four with an opacity) separated by blanks, then the name.
+// Blank lines, comments and the other keywords are no colour lines.
+std::optional<ColorLine> colorLine(std::string_view line, bool withAlpha) {
+  ColorLine color;
+  for (std::uint8_t& value : color.channels) {
+    line = withoutLeadingBlanks(line);
+    const auto read = channel(line);
+    if (!read) return std::nullopt;
+    value = *read;
+  }
+  if (withAlpha) {
+    std::string_view rest = withoutLeadingBlanks(line);
+    if (const auto alpha = channel(rest)) {
+      color.alpha = *alpha;
+      line = rest;
+    }
+  }
+  color.name = trimmed(line);
+  return color;
+}
+
+// Calls `onColor` for every colour line in order; gives the first `Name:`
+// line's text, trimmed.
+template <typename OnColor>
+std::optional<std::string_view> walk(std::string_view body, OnColor&& onColor) {
+  std::optional<std::string_view> name;
+  bool withAlpha = false;
+  LineReader lines(body);
+  std::string_view line;
+  while (lines.next(line)) {
+    if (line.starts_with(nameKey)) {
+      if (!name) name = trimmed(line.substr(nameKey.size()));
+    } else if (line.starts_with(channelsKey)) {
+      withAlpha = trimmed(line.substr(channelsKey.size())) == "RGBA";
+    } else if (const auto color = colorLine(line, withAlpha)) {
+      onColor(*color);
+    }
+  }
+  return name;
+}
+
+PaletteColor paletteColor(const ColorLine& line) {
+  std::optional<std::string> name;
+  if (!line.name.empty() && line.name != untitled) name = platform::unicode::repairedUTF8(line.name);
+  const ColorEngine::RGBA rgba{line.channels[0] / 255.0, line.channels[1] / 255.0, line.channels[2] / 255.0, 1.0};
+  return PaletteColor(std::move(name), ColorEngine::hex(rgba), line.alpha / 255.0, PaletteColorSpace::srgb);
+}
+
+}  // namespace
+
+const char* GPLError::what() const noexcept {
+  switch (value) {
+    case invalidHeader: return "Invalid GPL file header.";
+  }
+  return "Invalid GPL file header.";
+}
+
+ImportResult importPalette(const platform::URL& url) {
+  const platform::Data data = platform::readFile(url);
+  return importPalette(data, url.deletingPathExtension().lastPathComponent());
+}
+
+ImportResult importPalette(const platform::Data& data, std::string sourceName) {
+  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  LineReader lines(text);
+  std::string_view header;
+  if (!lines.next(header) || !header.starts_with(signature)) throw GPLError(GPLError::invalidHeader);
+  const std::string_view body = lines.rest();
+
+  // Counting the colour lines first lets the list be allocated once, so the
+  // import never holds a grown list beside its old copy.
+  std::size_t count = 0;
+  walk(body, [&](const ColorLine&) { ++count; });
+  std::vector<PaletteColor> colors;
+  colors.reserve(count);
+  const auto name = walk(body, [&](const ColorLine& line) { colors.push_back(paletteColor(line)); });
+
+  if (name && !name->empty()) sourceName = platform::unicode::repairedUTF8(*name);
+  Palette palette(std::move(sourceName), std::move(colors));
+  const auto imported = static_cast<std::int64_t>(palette.colors.size());
+  return ImportResult{std::move(palette), "GPL", imported};
+}
+
+}  // namespace vantel::GPLImporter
