@@ -1,6 +1,8 @@
 #include "vantel/core/importers/gpl_importer.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,44 +36,57 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// The lines of a text without their ends, which may be LF, CRLF or CR.
+// The lines of a text without their ends, which may be LF, CRLF or CR. The
+// next LF and the next CR are each searched for only once the walk has
+// passed them, so a file of one kind of line end costs one search of the
+// other kind, never one per line.
 class LineReader {
  public:
-  explicit LineReader(std::string_view text) : rest_(text) {}
+  explicit LineReader(std::string_view text) : text_(text), nextLF_(find('\n', 0)), nextCR_(find('\r', 0)) {}
 
-  std::string_view rest() const { return rest_; }
+  std::string_view rest() const { return text_.substr(position_); }
 
   bool next(std::string_view& line) {
-    if (rest_.empty()) return false;
-    std::size_t end = 0;
-    while (end < rest_.size() && rest_[end] != '\n' && rest_[end] != '\r') ++end;
-    line = rest_.substr(0, end);
-    std::size_t consumed = end;
-    if (consumed < rest_.size()) {
-      const bool crlf = rest_[consumed] == '\r' && consumed + 1 < rest_.size() && rest_[consumed + 1] == '\n';
-      consumed += crlf ? 2 : 1;
+    if (position_ == text_.size()) return false;
+    if (nextLF_ < position_) nextLF_ = find('\n', position_);
+    if (nextCR_ < position_) nextCR_ = find('\r', position_);
+    const std::size_t end = std::min(nextLF_, nextCR_);
+    line = text_.substr(position_, end - position_);
+    position_ = end;
+    if (end < text_.size()) {
+      const bool crlf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
+      position_ += crlf ? 2 : 1;
     }
-    rest_.remove_prefix(consumed);
     return true;
   }
 
  private:
-  std::string_view rest_;
+  std::size_t find(char c, std::size_t from) const {
+    if (from == text_.size()) return from;  // an empty text may have no data pointer for memchr
+    const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+  }
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+  std::size_t nextLF_;
+  std::size_t nextCR_;
 };
 
 // A decimal integer with an optional sign at the front of `text`, clamped to
 // 0...255 and consumed; it must end at a blank or the end of the line. The
 // value stops growing once past 255, so no number of digits overflows it.
 std::optional<std::uint8_t> channel(std::string_view& text) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
-  const std::size_t digits = i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
+  const char* const digits = p;
   unsigned value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    if (value <= 255) value = value * 10 + static_cast<unsigned>(text[i] - '0');
-  if (i == digits || (i < text.size() && !isBlank(text[i]))) return std::nullopt;
-  text.remove_prefix(i);
+  for (; p != end && *p >= '0' && *p <= '9'; ++p)
+    if (value <= 255) value = value * 10 + static_cast<unsigned>(*p - '0');
+  if (p == digits || (p != end && !isBlank(*p))) return std::nullopt;
+  text = std::string_view(p, static_cast<std::size_t>(end - p));
   if (negative) return 0;
   return static_cast<std::uint8_t>(value > 255 ? 255 : value);
 }
