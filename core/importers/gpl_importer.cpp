@@ -138,11 +138,13 @@ std::optional<std::string_view> walk(std::string_view body, OnColor&& onColor) {
   return name;
 }
 
-PaletteColor paletteColor(const ColorLine& line) {
-  std::optional<std::string> name;
-  if (!line.name.empty() && line.name != untitled) name = platform::unicode::repairedUTF8(line.name);
-  const ColorEngine::RGBA rgba{line.channels[0] / 255.0, line.channels[1] / 255.0, line.channels[2] / 255.0, 1.0};
-  return PaletteColor(std::move(name), ColorEngine::hex(rgba), line.alpha / 255.0, PaletteColorSpace::srgb);
+std::optional<std::string> colorName(const ColorLine& line) {
+  if (line.name.empty() || line.name == untitled) return std::nullopt;
+  return platform::unicode::repairedUTF8(line.name);
+}
+
+std::string hexText(const ColorLine& line) {
+  return ColorEngine::hex({line.channels[0] / 255.0, line.channels[1] / 255.0, line.channels[2] / 255.0, 1.0});
 }
 
 }  // namespace
@@ -173,7 +175,9 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName) {
   walk(body, [&](const ColorLine&) { ++count; });
   std::vector<PaletteColor> colors;
   colors.reserve(count);
-  const auto name = walk(body, [&](const ColorLine& line) { colors.push_back(paletteColor(line)); });
+  const auto name = walk(body, [&](const ColorLine& line) {
+    colors.emplace_back(colorName(line), hexText(line), line.alpha / 255.0, PaletteColorSpace::srgb);
+  });
 
   if (name && !name->empty()) sourceName = platform::unicode::repairedUTF8(*name);
   Palette palette(std::move(sourceName), std::move(colors));
