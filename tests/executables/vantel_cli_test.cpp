@@ -276,7 +276,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
   test::writeText(corrupt, R"({"name": "N", "version": 1.5, "colors": []})");
   const std::string existing = folder.file("existing.color-palette");
   test::writeText(existing, "keep");
-  const std::string unsupported = folder.file("palette.gpl");
+  const std::string unsupported = folder.file("palette.txt");
   test::writeText(unsupported, "GIMP Palette\n");
   const struct {
     std::vector<std::string> arguments;
@@ -309,7 +309,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
     EXPECT_EQ(result.out, "") << what;
   }
   EXPECT_EQ(test::readText(existing), "keep");
-  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.gpl\n");
+  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.txt\n");
   for (const char* command : {"show", "convert", "merge", "colors", "color", "formats"}) {
     const auto help = vantel({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;

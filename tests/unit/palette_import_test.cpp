@@ -76,7 +76,7 @@ TEST(PaletteImport, PhotoshopSwatchesAndTheLabOption) {
 
 TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {
   test::TemporaryFolder folder;
-  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.gpl", "palette. ase"}) {
+  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.txt", "palette. ase"}) {
     // The file does not even exist: the refusal comes before any reading.
     try {
       importPath(folder.file(name));
