@@ -1,5 +1,5 @@
 find_package(PkgConfig REQUIRED)
 find_package(simdjson REQUIRED CONFIG)
-pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 pkg_check_modules(DRAWING REQUIRED IMPORTED_TARGET cairo pangocairo pangofc fontconfig libpng lcms2 libplist-2.0)
