@@ -14,7 +14,12 @@ packages=(
   # the desktop tests: a display, screenshots, and the real thumbnail hosts
   xvfb imagemagick xdotool x11-utils libglib2.0-bin desktop-file-utils xdg-utils
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
+  # the export checks: real parsers in node (installed from the npm registry by the test) and Python
+  nodejs python3
 )
+# Debian's npm only where node came without one: NodeSource's nodejs holds
+# its own npm and conflicts with Debian's package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
