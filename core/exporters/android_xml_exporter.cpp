@@ -14,8 +14,7 @@ constexpr std::string_view javaKeywords[] = {
     "final",    "finally",   "float",     "for",    "goto",     "if",    "implements", "import",       "instanceof",
     "int",      "interface", "long",      "native", "new",      "null",  "package",    "private",      "protected",
     "public",   "return",    "short",     "static", "strictfp", "super", "switch",     "synchronized", "this",
-    "throw",    "throws",    "transient", "true",   "try",      "void",  "volatile",   "while",
-};
+    "throw",    "throws",    "transient", "true",   "try",      "void",  "volatile",   "while"};
 
 // Text for an attribute value or element content.
 std::string escaped(std::string_view text) {

@@ -8,15 +8,16 @@ namespace vantel::Exporter {
 namespace {
 
 // Swift's keywords that cannot name a constant without backquotes.
+// clang-format off
 constexpr std::string_view keywords[] = {
-    "associatedtype", "await",     "break",  "case",   "catch",    "class",     "continue",    "default",
-    "defer",          "deinit",    "do",     "else",   "enum",     "extension", "fallthrough", "false",
-    "fileprivate",    "for",       "func",   "guard",  "if",       "import",    "in",          "init",
-    "inout",          "internal",  "is",     "let",    "nil",      "open",      "operator",    "precedencegroup",
-    "private",        "protocol",  "public", "repeat", "rethrows", "return",    "self",        "static",
-    "struct",         "subscript", "super",  "switch", "throw",    "throws",    "true",        "try",
-    "typealias",      "var",       "where",  "while",  "as",       "any",       "some",
-};
+    "any", "as", "associatedtype", "await", "borrowing", "break", "case", "catch", "class", "consuming",
+    "continue", "default", "defer", "deinit", "do", "else", "enum", "extension", "fallthrough", "false",
+    "fileprivate", "for", "func", "guard", "if", "import", "in", "init", "inout", "internal", "is", "let", "nil",
+    "nonisolated", "open", "operator", "precedencegroup", "private", "protocol", "public", "repeat", "rethrows",
+    "return", "self", "some", "static", "struct", "subscript", "super", "switch", "throw", "throws", "true", "try",
+    "typealias", "var", "where", "while"};
+// clang-format on
+
 // The list of all colours, beside them in the enum.
 constexpr std::string_view taken[] = {"all"};
 

@@ -40,7 +40,7 @@ std::string hex(const ColorEngine::RGBA& rgba) { return ColorEngine::hex(rgba, r
 
 std::string number(double value) {
   char buffer[32];
-  // Values here lie within 0...1; anything else is printed whole, never as garbage.
+  // Values here lie within 0...1; one that no buffer would hold prints as 0.
   if (!std::isfinite(value) || std::fabs(value) > 1e9) value = 0;
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4).ptr;
   std::string text(buffer, end);
