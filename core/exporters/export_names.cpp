@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "vantel/platform/unicode/transliteration.hpp"
@@ -101,6 +102,7 @@ std::string joined(const std::vector<std::string>& words, WordStyle style) { ret
 
 std::vector<std::string> identifiers(std::span<const PaletteColor> colors, const Rules& rules) {
   std::unordered_set<std::string> used;
+  std::unordered_map<std::string, std::size_t> nextNumber;
   for (const std::string_view name : rules.taken) used.emplace(name);
   std::vector<std::string> result;
   result.reserve(colors.size());
@@ -120,8 +122,11 @@ std::vector<std::string> identifiers(std::span<const PaletteColor> colors, const
     // so that a second "gray100" is gray100_2 rather than gray1002.
     std::string_view numberSeparator = separator(rules.style);
     if (numberSeparator.empty() && isDigit(base.back())) numberSeparator = "_";
+    // Each base remembers its last number, so many equal names cost no
+    // more than distinct ones.
     std::string candidate = base;
-    for (std::size_t n = 2; used.contains(candidate); ++n) candidate = base + std::string(numberSeparator) + decimal(n);
+    std::size_t& n = nextNumber.try_emplace(base, 2).first->second;
+    while (used.contains(candidate)) candidate = base + std::string(numberSeparator) + decimal(n++);
     used.insert(candidate);
     result.push_back(std::move(candidate));
   }
