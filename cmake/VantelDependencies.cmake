@@ -5,6 +5,7 @@
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
     ICU      icu-uc              libicu-dev
+    ICU      icu-i18n            libicu-dev
     UUID     uuid                uuid-dev
     DRAWING  cairo               libcairo2-dev
     DRAWING  pangocairo          libpango1.0-dev
