@@ -45,8 +45,8 @@ const std::array readers{
              return CLRImporter::importPalette(*list, name);
            }},
     Reader{"gpl", [](const platform::URL& url) { return GPLImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             return GPLImporter::importPalette(data, std::move(name));
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return GPLImporter::importPalette(data, std::move(name), options);
            }},
     Reader{"aco", [](const platform::URL& url) { return ACOImporter::importPalette(url); },
            [](const platform::Data& data, std::string name, const ImportOptions&) {
