@@ -66,17 +66,25 @@ simdjson::dom::array JSONNode::array() const {
   return result;
 }
 
+// The first member with the key, as `at_key` finds it, but with the key as
+// the document holds it: a node keeps its key for its path and must not
+// point into the caller's text, which may be a temporary.
+std::optional<JSONNode> JSONNode::find(std::string_view key) const {
+  for (const simdjson::dom::key_value_pair field : object())
+    if (field.key == key) return JSONNode(field.value, this, field.key);
+  return std::nullopt;
+}
+
 JSONNode JSONNode::member(std::string_view key) const& {
-  simdjson::dom::element value;
-  if (object().at_key(key).get(value) != simdjson::SUCCESS)
-    throw DecodingError(Kind::keyNotFound, codingPath(), "no value for the key \"" + std::string(key) + "\"");
-  return JSONNode(value, this, key);
+  auto found = find(key);
+  if (!found) throw DecodingError(Kind::keyNotFound, codingPath(), "no value for the key \"" + std::string(key) + "\"");
+  return *found;
 }
 
 std::optional<JSONNode> JSONNode::memberIfPresent(std::string_view key) const& {
-  simdjson::dom::element value;
-  if (object().at_key(key).get(value) != simdjson::SUCCESS || value.is_null()) return std::nullopt;
-  return JSONNode(value, this, key);
+  auto found = find(key);
+  if (found && found->isNull()) return std::nullopt;
+  return found;
 }
 
 std::string_view JSONNode::string() const {

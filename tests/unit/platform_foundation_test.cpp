@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "vantel/platform/foundation/date.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 #include "vantel/platform/foundation/url.hpp"
 #include "vantel/platform/foundation/uuid.hpp"
@@ -146,6 +147,26 @@ TEST(JSONWriter, RefusesNumbersThatAreNotFiniteAndNamesThePath) {
     FAIL();
   } catch (const EncodingError& error) {
     EXPECT_EQ(error.codingPath, "colors[0].opacity");
+  }
+}
+
+TEST(JSONReader, APathNeverReadsTheCallersKey) {
+  // A temporary key: a short one dies on the stack (AddressSanitizer sees
+  // it), a long one's freed block goes to the next string of its size.
+  for (const std::string key : {"colors", "colours-of-the-palette-in-order"}) {
+    JSONDecoder decoder;
+    const JSONNode& root = decoder.parse(vantel::test::bytes("{\"" + key + "\": [1]}"));
+    const JSONNode colors = root.member(std::string(key) + "");
+    const std::string reuse(key.size(), 'x');
+    std::string path;
+    colors.forEachElement([&](const JSONNode& element) {
+      try {
+        element.string();
+      } catch (const DecodingError& error) {
+        path = error.codingPath;
+      }
+    });
+    EXPECT_EQ(path, key + "[0]") << reuse;
   }
 }
 
