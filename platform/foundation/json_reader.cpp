@@ -23,6 +23,49 @@ const char* typeName(element_type type) {
   return "a value";
 }
 
+// Whether the digits of a whole number, without its sign, lie beyond the
+// 64-bit integers that simdjson reads: below -2^63 or from 2^64 up.
+bool beyondSixtyFourBits(std::string_view digits, bool negative) {
+  const std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
+  return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
+}
+
+// The text with ".0" after every whole number beyond 64 bits, outside
+// strings, so that simdjson reads it as the double that JSON means (writers
+// such as JavaScript's print large doubles in full); nothing when there is
+// none. Text that is no JSON may come out as any other text that is none.
+std::optional<std::string> withWideIntegersAsDoubles(std::string_view text) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      const bool negative = c == '-';
+      if (negative) ++i;
+      const std::size_t digitsStart = i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+      const bool whole = i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E');
+      if (whole && beyondSixtyFourBits(text.substr(digitsStart, i - digitsStart), negative)) {
+        out.append(text.substr(copied, i - copied));
+        out += ".0";
+        copied = i;
+      }
+      while (i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E' || text[i] == '+' ||
+                                 text[i] == '-' || (text[i] >= '0' && text[i] <= '9')))
+        ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (copied == 0) return std::nullopt;
+  out.append(text.substr(copied));
+  return out;
+}
+
 }  // namespace
 
 void JSONNode::appendPath(std::string& out) const {
@@ -128,6 +171,10 @@ Date JSONNode::date() const {
   const std::string_view text = string();
   const auto date = dateFromISO8601(text);
   if (!date) throw DecodingError(Kind::dataCorrupted, codingPath(), "expected an ISO 8601 date-time");
+  // An offset can carry a date past the years the writer prints; such a
+  // document would be saved but never read again.
+  if (!hasFourDigitYear(*date))
+    throw DecodingError(Kind::dataCorrupted, codingPath(), "the date lies outside the years 0000 to 9999");
   return *date;
 }
 
@@ -138,7 +185,12 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
   // simdjson copies the text; an empty buffer may have no address at all.
   static constexpr char nothing[1] = {};
   simdjson::dom::element root;
-  const auto error = parser_.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
+  auto error = parser_.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
+  if (error == simdjson::NUMBER_ERROR) {
+    if (const auto widened = withWideIntegersAsDoubles(text);
+        widened && parser_.parse(*widened).get(root) == simdjson::SUCCESS)
+      error = simdjson::SUCCESS;
+  }
   if (error != simdjson::SUCCESS)
     throw DecodingError(Kind::dataCorrupted, "",
                         std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");
