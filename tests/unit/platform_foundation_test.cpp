@@ -140,6 +140,16 @@ TEST(JSONWriter, WritesValuesCompactAndPretty) {
       "{\n  \"a\" : [\n    2\n  ],\n  \"z\" : 1\n}");
 }
 
+TEST(JSONWriter, EscapesEveryControlATerminalObeys) {
+  // C0 as before; DEL and C1 too, since `vantel show --json` goes to
+  // terminals. Characters next to them in UTF-8 stay as they are.
+  const std::string name = "a\x1b[2J\x7f\u0080\u009b31m\u009f\u00a0\u00e9\u0100\u0880";
+  const Data written = JSONEncoder{}.encode(name);
+  EXPECT_EQ(vantel::test::text(written), "\"a\\u001b[2J\\u007f\\u0080\\u009b31m\\u009f\u00a0\u00e9\u0100\u0880\"");
+  JSONDecoder decoder;
+  EXPECT_EQ(decoder.parse(written).string(), name);
+}
+
 TEST(JSONWriter, RefusesNumbersThatAreNotFiniteAndNamesThePath) {
   const JSONValue value = JSONValue::Object{{"colors", JSONValue::Array{JSONValue::Object{{"opacity", 1.0 / 0.0}}}}};
   try {
