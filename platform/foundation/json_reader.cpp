@@ -23,6 +23,49 @@ const char* typeName(element_type type) {
   return "a value";
 }
 
+// Whether the digits of a whole number, without its sign, lie beyond the
+// 64-bit integers that simdjson reads: below -2^63 or from 2^64 up.
+bool beyondSixtyFourBits(std::string_view digits, bool negative) {
+  const std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
+  return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
+}
+
+// The text with ".0" after every whole number beyond 64 bits, outside
+// strings, so that simdjson reads it as the double that JSON means (writers
+// such as JavaScript's print large doubles in full); nothing when there is
+// none. Text that is no JSON may come out as any other text that is none.
+std::optional<std::string> withWideIntegersAsDoubles(std::string_view text) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      const bool negative = c == '-';
+      if (negative) ++i;
+      const std::size_t digitsStart = i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+      const bool whole = i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E');
+      if (whole && beyondSixtyFourBits(text.substr(digitsStart, i - digitsStart), negative)) {
+        out.append(text.substr(copied, i - copied));
+        out += ".0";
+        copied = i;
+      }
+      while (i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E' || text[i] == '+' ||
+                                 text[i] == '-' || (text[i] >= '0' && text[i] <= '9')))
+        ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (copied == 0) return std::nullopt;
+  out.append(text.substr(copied));
+  return out;
+}
+
 }  // namespace
 
 void JSONNode::appendPath(std::string& out) const {
@@ -66,17 +109,25 @@ simdjson::dom::array JSONNode::array() const {
   return result;
 }
 
+// The first member with the key, as `at_key` finds it, but with the key as
+// the document holds it: a node keeps its key for its path and must not
+// point into the caller's text, which may be a temporary.
+std::optional<JSONNode> JSONNode::find(std::string_view key) const {
+  for (const simdjson::dom::key_value_pair field : object())
+    if (field.key == key) return JSONNode(field.value, this, field.key);
+  return std::nullopt;
+}
+
 JSONNode JSONNode::member(std::string_view key) const& {
-  simdjson::dom::element value;
-  if (object().at_key(key).get(value) != simdjson::SUCCESS)
-    throw DecodingError(Kind::keyNotFound, codingPath(), "no value for the key \"" + std::string(key) + "\"");
-  return JSONNode(value, this, key);
+  auto found = find(key);
+  if (!found) throw DecodingError(Kind::keyNotFound, codingPath(), "no value for the key \"" + std::string(key) + "\"");
+  return *found;
 }
 
 std::optional<JSONNode> JSONNode::memberIfPresent(std::string_view key) const& {
-  simdjson::dom::element value;
-  if (object().at_key(key).get(value) != simdjson::SUCCESS || value.is_null()) return std::nullopt;
-  return JSONNode(value, this, key);
+  auto found = find(key);
+  if (found && found->isNull()) return std::nullopt;
+  return found;
 }
 
 std::string_view JSONNode::string() const {
@@ -120,6 +171,10 @@ Date JSONNode::date() const {
   const std::string_view text = string();
   const auto date = dateFromISO8601(text);
   if (!date) throw DecodingError(Kind::dataCorrupted, codingPath(), "expected an ISO 8601 date-time");
+  // An offset can carry a date past the years the writer prints; such a
+  // document would be saved but never read again.
+  if (!hasFourDigitYear(*date))
+    throw DecodingError(Kind::dataCorrupted, codingPath(), "the date lies outside the years 0000 to 9999");
   return *date;
 }
 
@@ -130,7 +185,12 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
   // simdjson copies the text; an empty buffer may have no address at all.
   static constexpr char nothing[1] = {};
   simdjson::dom::element root;
-  const auto error = parser_.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
+  auto error = parser_.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
+  if (error == simdjson::NUMBER_ERROR) {
+    if (const auto widened = withWideIntegersAsDoubles(text);
+        widened && parser_.parse(*widened).get(root) == simdjson::SUCCESS)
+      error = simdjson::SUCCESS;
+  }
   if (error != simdjson::SUCCESS)
     throw DecodingError(Kind::dataCorrupted, "",
                         std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");

@@ -62,12 +62,13 @@ class JSONNode {
 
   simdjson::dom::object object() const;
   simdjson::dom::array array() const;
+  std::optional<JSONNode> find(std::string_view key) const;
   [[noreturn]] void mismatch(const char* expected) const;
   void appendPath(std::string& out) const;
 
   simdjson::dom::element element_;
   const JSONNode* parent_ = nullptr;
-  std::string_view key_;
+  std::string_view key_;  // into the parsed document, never the caller's text
   std::size_t index_ = 0;
   bool isIndex_ = false;
 };

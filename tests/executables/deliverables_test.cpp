@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,52 @@ TEST(Thumbnailer, AnOutputItCannotOpenSurvives) {
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("permission"), std::string::npos) << result.err;
   EXPECT_EQ(vantel::test::readText(output), "keep");
+}
+
+// Runs the command in a mount namespace where a fresh tmpfs hides `folder`
+// (the system's font caches, or the folder that holds them), and answers
+// what the tmpfs holds afterwards; nothing when namespaces are not allowed.
+std::optional<std::string> entriesLeftIn(const std::string& folder, std::vector<std::string> command,
+                                         const std::vector<std::string>& environment) {
+  if (!std::filesystem::exists("/usr/bin/unshare")) return std::nullopt;
+  std::vector<std::string> argv{"/usr/bin/unshare"};
+  if (::getuid() != 0) argv.push_back("--map-root-user");
+  for (const char* option : {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                             R"(mount -t tmpfs vantel-test "$0" || exit 77; "$@" >/dev/null || exit; ls -A "$0")"})
+    argv.push_back(option);
+  argv.push_back(folder);
+  argv.insert(argv.end(), command.begin(), command.end());
+  const auto result = runProcess(argv, environment);
+  if (result.status == 77 || result.err.find("unshare:") != std::string::npos) return std::nullopt;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  return result.out;
+}
+
+// Fontconfig writes the cache of every folder it has to scan, as root into
+// the system's cache folder; the executables that draw never write a file
+// but their output, whatever state the caches are in.
+TEST(Deliverables, WriteNoFontCacheWhenTheSystemsIsMissing) {
+  vantel::test::TemporaryFolder folder;
+  std::filesystem::create_directory(folder.file("home"));
+  const std::vector<std::string> environment{
+      "HOME=" + folder.file("home"), "XDG_CACHE_HOME=" + folder.file("home/.cache"), "DISPLAY", "WAYLAND_DISPLAY"};
+  const std::string expected = folder.file("expected.png");
+  ASSERT_EQ(runProcess({thumbnailer, example, expected}).status, 0);
+  for (const std::string hidden : {"/var/cache/fontconfig", "/var/cache"}) {
+    const std::string thumbnail = folder.file("thumbnail.png");
+    const std::string preview = folder.file("preview.png");
+    for (const auto& command : {std::vector<std::string>{thumbnailer, example, thumbnail},
+                                std::vector<std::string>{quicklook, "--output", preview, example}}) {
+      const auto left = entriesLeftIn(hidden, command, environment);
+      if (!left) GTEST_SKIP() << "no mount namespace here to hide the font caches in";
+      EXPECT_EQ(*left, "") << command[0] << " with " << hidden << " hidden";
+    }
+    EXPECT_EQ(vantel::test::readText(thumbnail), vantel::test::readText(expected)) << hidden;
+    EXPECT_EQ(PNGFile(preview).width(), 640) << hidden;
+    EXPECT_EQ(folder.listing(), "expected.png\nhome\npreview.png\nthumbnail.png\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("home")));
+  }
 }
 
 TEST(QuickLook, WritesThePreviewWithoutADisplay) {
