@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libsimdjson-dev uuid-dev
   libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libplist-dev
+  libzip-dev libxml2-dev
   libgtk-4-dev libcli11-dev
   fonts-dejavu-core fonts-droid-fallback shared-mime-info locales
   clang clang-format libclang-rt-14-dev
