@@ -4,6 +4,7 @@
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/core/importers/clr_importer.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
+#include "vantel/core/importers/procreate_importer.hpp"
 #include "vantel/core/importers/soc_importer.hpp"
 #include "vantel/platform/appkit/color_list.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
@@ -26,6 +27,7 @@ ImportResult import(const platform::URL& url) {
   if (extension == "clr") return CLRImporter::importPalette(url);
   if (extension == "soc") return SOCImporter::importPalette(url);
   if (extension == "kpl") return KPLImporter::importPalette(url);
+  if (extension == "swatches") return ProcreateImporter::importPalette(url);
   if (extension == Palette::fileExtension) return documentResult(load(url));
   throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
 }
@@ -43,6 +45,7 @@ ImportResult importData(const platform::Data& data, std::string_view extensionTe
   if (extension == "ase") return ASEImporter::importPalette(data, std::move(sourceName));
   if (extension == "soc") return SOCImporter::importPalette(data, std::move(sourceName));
   if (extension == "kpl") return KPLImporter::importPalette(data, std::move(sourceName));
+  if (extension == "swatches") return ProcreateImporter::importPalette(data, std::move(sourceName));
   if (extension == "clr") {
     const auto list = platform::ColorList::fromData(sourceName, data);
     if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
@@ -55,7 +58,7 @@ ImportResult importData(const platform::Data& data, std::string_view extensionTe
 bool canImport(std::string_view extensionText) {
   const std::string extension = platform::unicode::lowercased(extensionText);
   return extension == "ase" || extension == "clr" || extension == "soc" || extension == "kpl" ||
-         extension == Palette::fileExtension;
+         extension == "swatches" || extension == Palette::fileExtension;
 }
 
 }  // namespace vantel::PaletteFileService

@@ -1,13 +1,11 @@
-#include <lcms2.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "vantel/core/color/hex_form.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
+#include "hex_near.hpp"
+#include "test_profiles.hpp"
 #include "test_support.hpp"
 #include "zip_writer.hpp"
 
@@ -47,32 +45,6 @@ std::vector<std::string> hexes(const ImportResult& result) {
   std::vector<std::string> out;
   for (const auto& color : result.palette.colors) out.push_back(color.hex);
   return out;
-}
-
-// Each channel within 1 of the expected text's.
-::testing::AssertionResult near(const std::string& actual, const std::string& expected) {
-  const auto a = ColorEngine::rgbaComponents(actual, 1), e = ColorEngine::rgbaComponents(expected, 1);
-  if (!a || !e) return ::testing::AssertionFailure() << actual << " or " << expected << " is no colour";
-  for (const auto& [x, y] : {std::pair{a->r, e->r}, {a->g, e->g}, {a->b, e->b}})
-    if (std::abs(x * 255 - y * 255) > 1.01) return ::testing::AssertionFailure() << actual << " is not " << expected;
-  return ::testing::AssertionSuccess();
-}
-
-// Little CMS writes an ICC profile of sRGB's primaries with linear curves,
-// as Krita's scene-linear "sRGB-elle-V2-g10.icc" is.
-platform::Data linearSRGBProfile() {
-  const cmsCIExyY d65{0.3127, 0.3290, 1.0};
-  const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
-  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
-  cmsToneCurve* curves[3] = {linear, linear, linear};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &primaries, curves);
-  cmsFreeToneCurve(linear);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  platform::Data bytes(size);
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
-  return bytes;
 }
 
 TEST(KPLImporter, RootSwatchesThenGroupsEachInGridOrder) {
@@ -119,8 +91,8 @@ TEST(KPLImporter, ColorModels) {
     colorSet += entry(definitions[i][0], definitions[i][1], std::pair{0, static_cast<int>(i)});
   colorSet += "</ColorSet>";
   const ImportResult result = KPLImporter::importPalette(
-      kpl(colorSet, {{"sRGB-elle-V2-g10.icc", linearSRGBProfile()},
-                     {"linear.icc", linearSRGBProfile()},
+      kpl(colorSet, {{"sRGB-elle-V2-g10.icc", test::linearSRGBProfile()},
+                     {"linear.icc", test::linearSRGBProfile()},
                      {"broken.icc", test::bytes("not a profile")},
                      {"profiles.xml", test::bytes("<Profiles><Profile name=\"Linear sRGB\" filename=\"linear.icc\" "
                                                   "colorModelId=\"RGBA\"/></Profiles>")}}),
@@ -145,7 +117,7 @@ TEST(KPLImporter, ColorModels) {
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const PaletteColor& color = result.palette.colors[i];
     EXPECT_EQ(color.name, expected[i].first);
-    EXPECT_TRUE(near(color.hex, expected[i].second)) << expected[i].first;
+    EXPECT_TRUE(test::hexNear(color.hex, expected[i].second)) << expected[i].first;
     EXPECT_EQ(color.opacity, 1.0);
     EXPECT_EQ(color.colorSpace, PaletteColorSpace::srgb);
   }
