@@ -4,6 +4,7 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <unordered_map>
@@ -45,6 +46,13 @@ using Tree = XMLElement::Tree;
 constexpr std::size_t maximumAttributesPerElement = 256;
 constexpr std::size_t maximumNamespaceDeclarations = 256;
 
+// The characters that matter inside a tag, outside quotes.
+constexpr auto tagSpecials = [] {
+  std::array<bool, 256> specials{};
+  for (const char c : std::string_view("<>\"'=[")) specials[static_cast<unsigned char>(c)] = true;
+  return specials;
+}();
+
 std::string_view textOf(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -53,7 +61,14 @@ std::string_view textOf(std::span<const std::uint8_t> bytes) {
 // document-type subsets (where entities and default attributes would be
 // declared) and the counts above. Comments, CDATA sections and processing
 // instructions are skipped whole; a quote inside a tag hides '=' and '>'.
-void checkMarkup(std::string_view text) {
+// Gives the number of start tags and of attributes, at most, so that the
+// tree is allocated once.
+struct MarkupCounts {
+  std::size_t elements = 0, attributes = 0;
+};
+
+MarkupCounts checkMarkup(std::string_view text) {
+  MarkupCounts counts;
   std::size_t declarations = 0;
   for (std::size_t at = text.find("xmlns"); at != std::string_view::npos; at = text.find("xmlns", at + 5))
     if (++declarations > maximumNamespaceDeclarations)
@@ -75,32 +90,36 @@ void checkMarkup(std::string_view text) {
       at = skipPast(at + 2, "?>");
     } else {
       const bool doctype = rest.starts_with("<!DOCTYPE");
+      counts.elements += !doctype && !rest.starts_with("</");
       std::size_t equals = 0;
-      char quote = 0;
       std::size_t i = at + 1;
-      for (; i < text.size(); ++i) {
+      while (i < text.size()) {
+        while (i < text.size() && !tagSpecials[static_cast<unsigned char>(text[i])]) ++i;
+        if (i == text.size()) break;
         const char c = text[i];
-        if (c == '<') break;  // never inside a tag, quoted or not: the parser will complain
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '>') {
-          break;
-        } else if (c == '[' && doctype) {
-          throw XMLError(XMLError::documentTypeDeclarations, "an internal document-type subset");
-        } else if (c == '=' && ++equals > maximumAttributesPerElement) {
+        if (c == '<' || c == '>') break;  // '<' is never inside a tag: the parser will complain
+        if (c == '"' || c == '\'') {
+          // A '<' inside quotes is an error the parser stops at, so skipping
+          // to the closing quote cannot hide anything it would read.
+          const std::size_t close = text.find(c, i + 1);
+          i = close == std::string_view::npos ? text.size() : close + 1;
+          continue;
+        }
+        if (c == '[' && doctype) throw XMLError(XMLError::documentTypeDeclarations, "an internal document-type subset");
+        if (c == '=' && ++equals > maximumAttributesPerElement)
           throw XMLError(XMLError::limitExceeded,
                          "more than " + std::to_string(maximumAttributesPerElement) + " attributes on one element");
-        }
+        ++i;
       }
+      counts.attributes += equals;
       at = i;
     }
   }
+  return counts;
 }
 
 struct Builder {
-  Builder(const XMLDocument::Limits& limits) : limits(limits), tree(std::make_unique<Tree>()) {}
+  explicit Builder(const XMLDocument::Limits& limits) : limits(limits), tree(std::make_unique<Tree>()) {}
 
   void stop(XMLError::Case value, std::string detail) {
     if (!failure) failure.emplace(value, std::move(detail));
@@ -294,11 +313,13 @@ XMLDocument XMLDocument::parse(std::span<const std::uint8_t> bytes, const Limits
   // libxml2 takes its input length as an int.
   if (bytes.size() > std::min<std::size_t>(limits.maximumBytes, INT_MAX))
     throw XMLError(XMLError::limitExceeded, "more than " + std::to_string(limits.maximumBytes) + " bytes");
-  checkMarkup(textOf(bytes));
+  const MarkupCounts counts = checkMarkup(textOf(bytes));
 
   static const bool initialized = (xmlInitParser(), true);  // once, before threads share the library
   (void)initialized;
   Builder builder(limits);
+  builder.tree->elements.reserve(std::min(counts.elements, limits.maximumNodes));
+  builder.tree->attributes.reserve(std::min(counts.attributes, limits.maximumNodes));
   xmlSAXHandler sax = handler();
   const std::unique_ptr<xmlParserCtxt, ContextFree> context(
       xmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr));
@@ -308,7 +329,16 @@ XMLDocument XMLDocument::parse(std::span<const std::uint8_t> bytes, const Limits
   // nothing printed; without XML_PARSE_HUGE libxml2 keeps its own limits on
   // names, text lengths and entity amplification.
   xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  xmlParseChunk(context.get(), reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 1);
+  // In pieces: libxml2 refuses to look ahead through more than 10 MB of
+  // input it holds at once (without XML_PARSE_HUGE).
+  constexpr std::size_t piece = std::size_t{1} << 18;
+  const char* text = reinterpret_cast<const char*>(bytes.data());
+  for (std::size_t at = 0;; at += piece) {
+    const std::size_t size = std::min(piece, bytes.size() - at);
+    const bool last = at + size == bytes.size();
+    xmlParseChunk(context.get(), text + at, static_cast<int>(size), last);
+    if (last || builder.failure || !context->wellFormed) break;
+  }
 
   if (builder.failure) throw *builder.failure;
   if (!context->wellFormed || !context->nsWellFormed || builder.tree->elements.empty())

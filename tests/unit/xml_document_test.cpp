@@ -119,6 +119,15 @@ TEST(XMLDocument, NeverReadsDeclarationsOrExternalFiles) {
   EXPECT_EQ(unexpanded.root().attribute("n"), "ab");
 }
 
+TEST(XMLDocument, ReadsDocumentsBeyondTenMegabytes) {
+  // libxml2 stops looking ahead after 10 MB of input held at once.
+  const std::string element = "<b name=\"" + std::string(44, 'n') + "\"/>\n";
+  const XMLDocument document = XMLDocument::parse(test::bytes("<a>" + repeated(element, 200000) + "</a>"));
+  std::size_t count = 0;
+  for (const XMLElement child : document.root().children()) count += child.attribute("name")->size() == 44;
+  EXPECT_EQ(count, 200000u);
+}
+
 TEST(XMLDocument, Limits) {
   const XMLDocument::Limits small{.maximumBytes = 1000, .maximumNodes = 10, .maximumDepth = 4};
   const struct {
