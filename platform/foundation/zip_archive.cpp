@@ -112,6 +112,11 @@ std::size_t ZipArchive::entryCount() const {
   return static_cast<std::size_t>(zip_get_num_entries(archive_->handle, 0));
 }
 
+std::string ZipArchive::name(std::size_t index) const {
+  const char* stored = zip_get_name(archive_->handle, index, ZIP_FL_ENC_RAW);
+  return stored != nullptr ? std::string(stored) : std::string();
+}
+
 std::optional<std::size_t> ZipArchive::find(std::string_view name) const {
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
   const zip_int64_t index = zip_name_locate(archive_->handle, std::string(name).c_str(), 0);
@@ -134,10 +139,9 @@ Data ZipArchive::read(std::size_t index, std::size_t limit) const {
   const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_->handle, index, 0));
   if (!file) throw ZipError(ZipError::unreadableEntry);
   Data contents;
-  // The declared size is only a hint for the first allocation.
-  constexpr std::size_t firstAllocation = std::size_t{1} << 20;
-  if (stat.valid & ZIP_STAT_SIZE)
-    contents.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({stat.size, limit, firstAllocation})));
+  // The declared size is only a hint for the one allocation an honest entry
+  // needs: a lie costs at most `limit` bytes of address space, never touched.
+  if (stat.valid & ZIP_STAT_SIZE) contents.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(stat.size, limit)));
   std::uint8_t chunk[1 << 16];
   for (;;) {
     // At most one byte beyond the limit is ever inflated.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "vantel/platform/foundation/data.hpp"
@@ -44,6 +45,8 @@ class ZipArchive {
   ~ZipArchive();
 
   std::size_t entryCount() const;
+  /// The name of the entry at `index` (below `entryCount()`), as stored.
+  std::string name(std::size_t index) const;
   /// The index of the entry whose name is exactly `name`; nothing when
   /// there is none.
   std::optional<std::size_t> find(std::string_view name) const;

@@ -32,6 +32,7 @@ TEST(ZipArchive, FindsEntriesByExactNameAndReadsBothMethods) {
   });
   const ZipArchive archive = ZipArchive::open(file);
   EXPECT_EQ(archive.entryCount(), 3u);
+  EXPECT_EQ(archive.name(2), "dir/Nested.txt");
   EXPECT_EQ(archive.find("colorset.xml"), 1u);
   EXPECT_FALSE(archive.find("ColorSet.xml"));
   EXPECT_FALSE(archive.find("colorset"));
