@@ -169,10 +169,14 @@ void appendGroup(const platform::XMLElement& group, Profiles& profiles, std::vec
     }
     if (color) swatches.push_back({std::move(*color), row, column});
   }
-  std::stable_sort(swatches.begin(), swatches.end(), [](const Swatch& a, const Swatch& b) {
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  // Sorting indices moves each colour once.
+  std::vector<std::uint32_t> order(swatches.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const Swatch &x = swatches[a], &y = swatches[b];
+    return x.row != y.row ? x.row < y.row : x.column < y.column;
   });
-  for (Swatch& swatch : swatches) colors.push_back(std::move(swatch.color));
+  for (const std::uint32_t i : order) colors.push_back(std::move(swatches[i].color));
 }
 
 }  // namespace
@@ -218,6 +222,13 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName) {
 
   Profiles profiles(*archive);
   std::vector<PaletteColor> colors;
+  std::size_t entries = 0;
+  for (const platform::XMLElement child : root.children()) {
+    entries += child.localName() == "ColorSetEntry";
+    if (child.localName() == "Group")
+      for (const platform::XMLElement entry : child.children()) entries += entry.localName() == "ColorSetEntry";
+  }
+  colors.reserve(entries);
   appendGroup(root, profiles, colors);
   for (const platform::XMLElement child : root.children())
     if (child.localName() == "Group") appendGroup(child, profiles, colors);

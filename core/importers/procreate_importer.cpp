@@ -23,7 +23,8 @@ namespace {
 
 using platform::JSONNode;
 
-constexpr std::size_t maximumJSONBytes = std::size_t{16} << 20;
+// simdjson needs some fifteen times the text while it parses.
+constexpr std::size_t maximumJSONBytes = std::size_t{4} << 20;
 // Procreate's palettes hold 30 slots; far more is no palette it wrote.
 constexpr std::size_t maximumSlots = std::size_t{1} << 16;
 // Procreate 5 embeds the ICC profile of the swatches' colour space; a file

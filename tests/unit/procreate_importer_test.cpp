@@ -156,8 +156,8 @@ TEST(ProcreateImporter, Failures) {
       {"swatches not a list", swatches("{\"swatches\":{}}"), ProcreateError::invalidPalette},
       {"null swatches", swatches("{\"swatches\":null}"), ProcreateError::invalidPalette},
       {"zip bomb",
-       test::zipArchive({ZipEntry("Swatches.json", test::bytes("{\"swatches\":[]}" + std::string(20 << 20, ' ')))
-                             .claimingSize(100)}),
+       test::zipArchive(
+           {ZipEntry("Swatches.json", test::bytes("{\"swatches\":[]}" + std::string(8 << 20, ' '))).claimingSize(100)}),
        ProcreateError::tooLarge},
       {"many entries", test::zipArchive(many), ProcreateError::tooLarge},
       {"70,000 slots", swatches(slots + "]}"), ProcreateError::tooLarge},
