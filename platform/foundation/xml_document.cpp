@@ -1,7 +1,6 @@
 #include "vantel/platform/foundation/xml_document.hpp"
 
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <array>
@@ -193,7 +192,7 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
   if (b.open.size() >= b.limits.maximumDepth)
     return b.stop(XMLError::limitExceeded, "elements nested deeper than " + std::to_string(b.limits.maximumDepth));
   const auto count = static_cast<std::size_t>(std::max(attributeCount, 0));
-  if (b.limits.maximumNodes - b.nodes < 1 + count || b.nodes > b.limits.maximumNodes)
+  if (1 + count > b.limits.maximumNodes - b.nodes)  // never more nodes than the limit, so no wrap-around
     return b.stop(XMLError::limitExceeded, "more than " + std::to_string(b.limits.maximumNodes) + " nodes");
   b.nodes += 1 + count;
 

@@ -49,9 +49,13 @@ void checkEndRecords(std::span<const std::uint8_t> bytes, std::size_t maximumEnt
       const std::uint64_t record = le(bytes, at - zip64LocatorSize + 8, 8);
       if (record < bytes.size() && bytes.size() - record >= zip64EndRecordSize &&
           signatureAt(bytes, static_cast<std::size_t>(record), "PK\x06\x06")) {
+        // The ZIP64 record holds the real values where the end record has
+        // its all-ones placeholders.
         const auto r = static_cast<std::size_t>(record);
-        entries = std::max({entries, le(bytes, r + 24, 8), le(bytes, r + 32, 8)});
-        directoryBytes = std::max(directoryBytes, le(bytes, r + 40, 8));
+        const std::uint64_t entries64 = std::max(le(bytes, r + 24, 8), le(bytes, r + 32, 8));
+        const std::uint64_t directoryBytes64 = le(bytes, r + 40, 8);
+        entries = entries == 0xFFFF ? entries64 : std::max(entries, entries64);
+        directoryBytes = directoryBytes == 0xFFFFFFFF ? directoryBytes64 : std::max(directoryBytes, directoryBytes64);
       }
     }
     if (entries > maximumEntries || directoryBytes > maximumDirectoryBytes) throw ZipError(ZipError::tooManyEntries);

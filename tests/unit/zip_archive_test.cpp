@@ -100,6 +100,13 @@ TEST(ZipArchive, RefusesDirectoriesBeyondTheEntryBound) {
   EXPECT_TRUE(failure([&] { ZipArchive::open(understated); }));
   EXPECT_EQ(failure([&] { ZipArchive::open(overstated); }), ZipError::tooManyEntries);
   EXPECT_EQ(ZipArchive::open(manyEntries, 5000).entryCount(), 5000u);
+
+  // ZIP64 end records: their counts stand in for the classic record's
+  // placeholders, and are bounded alike.
+  const std::vector<ZipEntry> two{{"a", test::bytes("x")}, {"b", {}}};
+  EXPECT_EQ(test::text(*ZipArchive::open(test::zipArchive(two, {.zip64 = true})).read("a", 10)), "x");
+  EXPECT_EQ(failure([&] { ZipArchive::open(test::zipArchive(two, {.zip64 = true, .declaredEntries64 = 1u << 31})); }),
+            ZipError::tooManyEntries);
   EXPECT_EQ(failure([&] { ZipArchive::open(test::zipArchive({{"a", {}}, {"b", {}}}), 1); }), ZipError::tooManyEntries);
 }
 

@@ -46,6 +46,10 @@ struct ZipLayout {
   /// The entry count of the end record, when not the truth.
   std::optional<std::uint16_t> declaredEntries = std::nullopt;
   std::string comment = {};
+  /// ZIP64 end records, and placeholders in the classic one.
+  bool zip64 = false;
+  /// The entry count of the ZIP64 end record, when not the truth.
+  std::optional<std::uint64_t> declaredEntries64 = std::nullopt;
 };
 
 inline platform::Data deflated(const platform::Data& contents) {
@@ -101,13 +105,34 @@ inline platform::Data zipArchive(const std::vector<ZipEntry>& entries, const Zip
   }
   const auto directoryOffset = static_cast<std::uint32_t>(out.size());
   out.insert(out.end(), directory.begin(), directory.end());
-  const auto count = layout.declaredEntries.value_or(static_cast<std::uint16_t>(entries.size()));
+  if (layout.zip64) {
+    const auto record = static_cast<std::uint32_t>(out.size());
+    const std::uint64_t count = layout.declaredEntries64.value_or(entries.size());
+    auto put64 = [&](std::uint64_t value) {
+      put(out, static_cast<std::uint32_t>(value), 4);
+      put(out, static_cast<std::uint32_t>(value >> 32), 4);
+    };
+    put(out, 0x06064b50, 4);
+    put64(44);  // the size of the rest of the record
+    put(out, 45, 2);
+    put(out, 45, 2);
+    put(out, 0, 4);  // disks
+    put(out, 0, 4);
+    for (const std::uint64_t field : {count, count, std::uint64_t{directory.size()}, std::uint64_t{directoryOffset}})
+      put64(field);
+    put(out, 0x07064b50, 4);  // the locator
+    put(out, 0, 4);
+    put64(record);
+    put(out, 1, 4);
+  }
+  const auto count = layout.zip64 ? std::uint16_t{0xFFFF}
+                                  : layout.declaredEntries.value_or(static_cast<std::uint16_t>(entries.size()));
   put(out, 0x06054b50, 4);
   put(out, 0, 4);  // disks
   put(out, count, 2);
   put(out, count, 2);
-  put(out, static_cast<std::uint32_t>(directory.size()), 4);
-  put(out, directoryOffset, 4);
+  put(out, layout.zip64 ? 0xFFFFFFFF : static_cast<std::uint32_t>(directory.size()), 4);
+  put(out, layout.zip64 ? 0xFFFFFFFF : directoryOffset, 4);
   put(out, static_cast<std::uint32_t>(layout.comment.size()), 2);
   out.insert(out.end(), layout.comment.begin(), layout.comment.end());
   return out;
