@@ -162,7 +162,10 @@ void appendGroup(const platform::XMLElement& group, Profiles& profiles, std::vec
     for (const platform::XMLElement child : entry.children()) {
       if (child.localName() == "Position") {
         const auto r = integer(child, "row"), c = integer(child, "column");
-        if (r && c) row = *r, column = *c;
+        if (r && c) {
+          row = *r;
+          column = *c;
+        }
       } else if (!color) {
         color = definedColor(child, name, profiles);  // the first usable definition
       }
