@@ -20,5 +20,5 @@ target_include_directories(vantel_platform PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(vantel_platform
   PUBLIC PkgConfig::JSON
-  PRIVATE PkgConfig::ICU PkgConfig::UUID PkgConfig::DRAWING)
+  PRIVATE PkgConfig::ICU PkgConfig::UUID PkgConfig::DRAWING PkgConfig::CONTAINERS)
 vantel_warnings(vantel_platform)
