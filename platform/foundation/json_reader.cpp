@@ -1,10 +1,26 @@
 #include "vantel/platform/foundation/json_reader.hpp"
 
+#include <simdjson.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace vantel::platform {
+
+struct JSONNode::Element {
+  simdjson::dom::element value;
+};
+
+struct JSONDecoder::Parser {
+  simdjson::dom::parser parser;
+};
+
 namespace {
+
+static_assert(std::is_trivially_copyable_v<JSONNode::Element> && sizeof(JSONNode::Element) <= 16 &&
+              alignof(JSONNode::Element) <= 8);
 
 using simdjson::dom::element_type;
 using Kind = DecodingError::Kind;
@@ -83,6 +99,19 @@ void JSONNode::appendPath(std::string& out) const {
   }
 }
 
+JSONNode::JSONNode(const Element& element, const JSONNode* parent, std::string_view key) : parent_(parent), key_(key) {
+  std::memcpy(element_, &element, sizeof(Element));
+}
+
+JSONNode::JSONNode(const Element& element, const JSONNode* parent, std::size_t index)
+    : parent_(parent), index_(index), isIndex_(true) {
+  std::memcpy(element_, &element, sizeof(Element));
+}
+
+const JSONNode::Element& JSONNode::element() const { return *std::launder(reinterpret_cast<const Element*>(element_)); }
+
+bool JSONNode::isNull() const { return element().value.is_null(); }
+
 std::string JSONNode::codingPath() const {
   std::string path;
   appendPath(path);
@@ -90,31 +119,34 @@ std::string JSONNode::codingPath() const {
 }
 
 void JSONNode::mismatch(const char* expected) const {
-  const element_type found = element_.type();
+  const element_type found = element().value.type();
   if (found == element_type::NULL_VALUE)
     throw DecodingError(Kind::valueNotFound, codingPath(), std::string("expected ") + expected + " but found null");
   throw DecodingError(Kind::typeMismatch, codingPath(),
                       std::string("expected ") + expected + " but found " + typeName(found));
 }
 
-simdjson::dom::object JSONNode::object() const {
-  simdjson::dom::object result;
-  if (element_.get_object().get(result) != simdjson::SUCCESS) mismatch("an object");
-  return result;
+void JSONNode::forEachElement(const std::function<void(const JSONNode&)>& visit) const& {
+  simdjson::dom::array elements;
+  if (element().value.get_array().get(elements) != simdjson::SUCCESS) mismatch("an array");
+  std::size_t index = 0;
+  for (simdjson::dom::element value : elements) visit(JSONNode(Element{value}, this, index++));
 }
 
-simdjson::dom::array JSONNode::array() const {
-  simdjson::dom::array result;
-  if (element_.get_array().get(result) != simdjson::SUCCESS) mismatch("an array");
-  return result;
+std::size_t JSONNode::count() const {
+  simdjson::dom::array elements;
+  if (element().value.get_array().get(elements) != simdjson::SUCCESS) mismatch("an array");
+  return elements.size();
 }
 
 // The first member with the key, as `at_key` finds it, but with the key as
 // the document holds it: a node keeps its key for its path and must not
 // point into the caller's text, which may be a temporary.
 std::optional<JSONNode> JSONNode::find(std::string_view key) const {
-  for (const simdjson::dom::key_value_pair field : object())
-    if (field.key == key) return JSONNode(field.value, this, field.key);
+  simdjson::dom::object fields;
+  if (element().value.get_object().get(fields) != simdjson::SUCCESS) mismatch("an object");
+  for (const simdjson::dom::key_value_pair field : fields)
+    if (field.key == key) return JSONNode(Element{field.value}, this, field.key);
   return std::nullopt;
 }
 
@@ -132,26 +164,26 @@ std::optional<JSONNode> JSONNode::memberIfPresent(std::string_view key) const& {
 
 std::string_view JSONNode::string() const {
   std::string_view result;
-  if (element_.get_string().get(result) != simdjson::SUCCESS) mismatch("a string");
+  if (element().value.get_string().get(result) != simdjson::SUCCESS) mismatch("a string");
   return result;
 }
 
 double JSONNode::number() const {
-  switch (element_.type()) {
-    case element_type::INT64: return static_cast<double>(element_.get_int64().value_unsafe());
-    case element_type::UINT64: return static_cast<double>(element_.get_uint64().value_unsafe());
-    case element_type::DOUBLE: return element_.get_double().value_unsafe();
+  switch (element().value.type()) {
+    case element_type::INT64: return static_cast<double>(element().value.get_int64().value_unsafe());
+    case element_type::UINT64: return static_cast<double>(element().value.get_uint64().value_unsafe());
+    case element_type::DOUBLE: return element().value.get_double().value_unsafe();
     default: mismatch("a number");
   }
 }
 
 std::int64_t JSONNode::int64() const {
-  switch (element_.type()) {
-    case element_type::INT64: return element_.get_int64().value_unsafe();
+  switch (element().value.type()) {
+    case element_type::INT64: return element().value.get_int64().value_unsafe();
     case element_type::UINT64: break;
     case element_type::DOUBLE: {
       // 2^63 itself is out of range; every double below it in magnitude fits.
-      const double value = element_.get_double().value_unsafe();
+      const double value = element().value.get_double().value_unsafe();
       if (std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
         return static_cast<std::int64_t>(value);
       break;
@@ -163,7 +195,7 @@ std::int64_t JSONNode::int64() const {
 
 bool JSONNode::boolean() const {
   bool result = false;
-  if (element_.get_bool().get(result) != simdjson::SUCCESS) mismatch("a boolean");
+  if (element().value.get_bool().get(result) != simdjson::SUCCESS) mismatch("a boolean");
   return result;
 }
 
@@ -178,6 +210,9 @@ Date JSONNode::date() const {
   return *date;
 }
 
+JSONDecoder::JSONDecoder() : parser_(std::make_unique<Parser>()) {}
+JSONDecoder::~JSONDecoder() = default;
+
 const JSONNode& JSONDecoder::parse(const Data& data) {
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   // A UTF-8 byte-order mark is no part of the JSON value.
@@ -185,16 +220,16 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
   // simdjson copies the text; an empty buffer may have no address at all.
   static constexpr char nothing[1] = {};
   simdjson::dom::element root;
-  auto error = parser_.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
+  auto error = parser_->parser.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
   if (error == simdjson::NUMBER_ERROR) {
     if (const auto widened = withWideIntegersAsDoubles(text);
-        widened && parser_.parse(*widened).get(root) == simdjson::SUCCESS)
+        widened && parser_->parser.parse(*widened).get(root) == simdjson::SUCCESS)
       error = simdjson::SUCCESS;
   }
   if (error != simdjson::SUCCESS)
     throw DecodingError(Kind::dataCorrupted, "",
                         std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");
-  root_.emplace(JSONNode(root, nullptr, std::string_view{}));
+  root_.emplace(JSONNode(JSONNode::Element{root}, nullptr, std::string_view{}));
   return *root_;
 }
 
