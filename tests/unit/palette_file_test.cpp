@@ -4,6 +4,7 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
+#include "expect_throw_with.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -147,13 +148,10 @@ TEST(PaletteDocument, FailsAsAWhole) {
       {R"({"name": "N\ud800", "version": 1, "colors": []})", Kind::dataCorrupted, ""},
   };
   for (const auto& c : cases) {
-    try {
-      decodeText(c.text);
-      ADD_FAILURE() << "decoded: " << c.text;
-    } catch (const DecodingError& error) {
+    EXPECT_THROW_WITH(decodeText(c.text), DecodingError, [&](const DecodingError& error) {
       EXPECT_EQ(error.kind, c.kind) << c.text << ": " << error.what();
       EXPECT_EQ(error.codingPath, c.path) << c.text << ": " << error.what();
-    }
+    });
   }
 }
 
@@ -251,13 +249,10 @@ TEST(PaletteDocument, WhatLoadsSavesAndLoadsAgain) {
   for (const char* date : {"9999-12-31T23:30:00-01:00", "0000-01-01T00:30:00+01:00"}) {
     const std::string text =
         R"({"name": "N", "version": 1, "colors": [], "createdDate": ")" + std::string(date) + "\"}";
-    try {
-      decodeText(text);
-      ADD_FAILURE() << "decoded " << date;
-    } catch (const DecodingError& error) {
+    EXPECT_THROW_WITH(decodeText(text), DecodingError, [&](const DecodingError& error) {
       EXPECT_EQ(error.kind, DecodingError::Kind::dataCorrupted) << date;
       EXPECT_EQ(error.codingPath, "createdDate") << date;
-    }
+    });
   }
   for (const char* date : {"9999-12-31T23:30:00+01:00", "0000-01-01T00:30:00-00:30", "9999-12-31T23:59:59.999Z"}) {
     const Palette read =

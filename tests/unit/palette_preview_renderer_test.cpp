@@ -11,6 +11,7 @@
 #include "vantel/platform/appkit/drawing.hpp"
 #include "vantel/platform/appkit/drawing_record.hpp"
 #include "vantel/platform/appkit/internal/font_setup.hpp"
+#include "locale_fixture.hpp"
 #include "png_pixels.hpp"
 #include "test_support.hpp"
 
@@ -220,13 +221,14 @@ TEST(PalettePreviewRenderer, PixelsShowTheColoursOverTheBackground) {
   EXPECT_LT(darkest, 90);
 }
 
-TEST(PalettePreviewRenderer, SamePictureUnderADecimalCommaLocale) {
+using PalettePreviewRendererUnderADecimalCommaLocale = test::DecimalCommaLocale;
+
+TEST_F(PalettePreviewRendererUnderADecimalCommaLocale, DrawsTheSamePicture) {
   const Palette palette("Brand 1,5", namedColors(5));
-  const platform::Data plain = PalettePreviewRenderer::render(palette, {256, 256}).pngData();
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   const platform::Data localised = PalettePreviewRenderer::render(palette, {256, 256}).pngData();
-  std::setlocale(LC_ALL, previous.c_str());
+  const platform::Data plain = underClassicLocale([&] {
+    return PalettePreviewRenderer::render(palette, {256, 256}).pngData();
+  });
   EXPECT_EQ(plain, localised);
 }
 
