@@ -343,7 +343,7 @@ class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
 };
 
 TEST_P(ForeignFormats, BothExecutablesDrawThePalette) {
-  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  VANTEL_REQUIRE_PATH(GetParam().sample);
   const std::string input = folder.file("My Palette." + GetParam().extension);
   std::filesystem::copy_file(GetParam().sample, input);
   const vantel::Palette palette = imported(input);
@@ -390,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Executables, ForeignFormats, testing::ValuesIn(foreignF
 // them within 1.
 TEST(Executables, ShowSolarizedLabSwatchesAsPublished) {
   const std::filesystem::path solarized = samples / "ase/solarized_lab_4groups.ase";
-  if (!std::filesystem::exists(solarized)) GTEST_SKIP() << solarized << " is absent";
+  VANTEL_REQUIRE_PATH(solarized);
   if (imported(solarized.string()).colors.empty()) GTEST_SKIP() << "import does not convert Lab colours yet";
   const std::array<int, 3> published[] = {{0x00, 0x2b, 0x36}, {0x07, 0x36, 0x42}, {0x58, 0x6e, 0x75},
                                           {0x65, 0x7b, 0x83}, {0x83, 0x94, 0x96}, {0x93, 0xa1, 0xa1},

@@ -276,7 +276,7 @@ TEST(ACOImporterSamples, Fixtures) {
 
 TEST(ACOImporterSamples, SharedSamplesWithoutFixtures) {
   const std::filesystem::path samples = std::filesystem::path(VANTEL_SHARED_DIR) / "samples" / "aco";
-  if (!std::filesystem::exists(samples)) GTEST_SKIP() << "the shared samples are not beside this checkout";
+  VANTEL_REQUIRE_PATH(samples);
 
   // Open Color names each colour by its hex text; in four names of this
   // file the text and the stored value disagree (the stored values are

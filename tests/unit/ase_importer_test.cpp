@@ -309,7 +309,7 @@ TEST(ASEImporterSamples, PantoneShowsEveryEntryWithTheOption) {
 
 TEST(ASEImporterSamples, SharedSamplesWithoutFixtures) {
   const std::filesystem::path samples = std::filesystem::path(VANTEL_SHARED_DIR) / "samples" / "ase";
-  if (!std::filesystem::exists(samples)) GTEST_SKIP() << "the shared samples are not beside this checkout";
+  VANTEL_REQUIRE_PATH(samples);
   auto load = [&](const char* name) {
     return ASEImporter::importPalette(platform::URL::fileURL((samples / name).string()));
   };
