@@ -216,6 +216,34 @@ TEST(Deliverables, WriteNoFontCacheWhenTheSystemsIsMissing) {
   }
 }
 
+// Pango cuts a text at NUL and warns on stderr about text that is not
+// UTF-8; a document's names reach it with NUL left out.
+TEST(Thumbnailer, NamesWithNULAndControlsDrawWholeAndQuietly) {
+  vantel::test::TemporaryFolder folder;
+  const auto document = [](const std::string& nul) {
+    return R"({"name": "Title)" + nul +
+           R"( \u001b[2J", "version": 1, "colors": [)"
+           R"({"name": "Red)" +
+           nul +
+           R"(Green", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"},)"
+           R"({"name": "\u0007\u007f\u009b)" +
+           nul + R"(", "hex": "#00FF00", "opacity": 1, "colorSpace": "srgb"}]})";
+  };
+  vantel::test::writeText(folder.file("nul.color-palette"), document("\\u0000"));
+  vantel::test::writeText(folder.file("plain.color-palette"), document(""));
+  for (const char* name : {"nul", "plain"}) {
+    const auto result = runProcess(
+        {thumbnailer, folder.file(std::string(name) + ".color-palette"), folder.file(std::string(name) + ".png")});
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(result.err, "") << name;
+  }
+  EXPECT_EQ(vantel::test::readText(folder.file("nul.png")), vantel::test::readText(folder.file("plain.png")));
+  const auto preview = runProcess({quicklook, "--output", folder.file("preview.png"), folder.file("nul.color-palette")},
+                                  {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_EQ(preview.err, "");
+}
+
 TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   vantel::test::TemporaryFolder folder;
   const std::string output = folder.file("preview.png");

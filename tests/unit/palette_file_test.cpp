@@ -225,23 +225,21 @@ TEST(PaletteDocument, WhatLoadsSavesAndLoadsAgain) {
   EXPECT_EQ(PaletteFile::decode(decoder.parse(written)).colors.at(0).opacity, 18446744073709551616.0);
   EXPECT_EQ(decodeText(test::text(written)).colors.at(0).opacity, 1);
 
-  const struct {
-    const char* opacity;
-    double read;
-  } numbers[] = {
+  // Only the numbers beyond 64 bits change: a string keeps its digits, and a
+  // version at the edge of the range stays an integer.
+  const std::pair<const char*, double> numbers[] = {
       {"-9223372036854775809", -9223372036854775809.0},
       {"100000000000000000000000000000", 1e29},
-      {"18446744073709551615", 18446744073709551615.0},  // simdjson's own widest
   };
-  for (const auto& c : numbers) {
+  for (const auto& [literal, read] : numbers) {
     platform::JSONDecoder numberDecoder;
-    const auto text =
-        oneColour(std::string(R"("colorSpace": "srgb", "hex": "#000000", "name": "18446744073709551616", )"
-                              R"("opacity": )") +
-                  c.opacity);
+    const std::string text = R"({"name": "18446744073709551616", "version": 9223372036854775807, "colors": [)"
+                             R"({"colorSpace": "srgb", "hex": "#000000", "opacity": )" +
+                             std::string(literal) + "}]}";
     const PaletteFile file = PaletteFile::decode(numberDecoder.parse(test::bytes(text)));
-    EXPECT_EQ(file.colors.at(0).opacity, c.read) << c.opacity;
-    EXPECT_EQ(file.colors.at(0).name, "18446744073709551616") << c.opacity;  // strings stay as they are
+    EXPECT_EQ(file.colors.at(0).opacity, read) << literal;
+    EXPECT_EQ(file.name, "18446744073709551616") << literal;
+    EXPECT_EQ(file.version, std::numeric_limits<std::int64_t>::max()) << literal;
   }
 
   // A date that its offset carries outside the years 0000 to 9999 would be
