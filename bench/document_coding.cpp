@@ -52,6 +52,17 @@ BENCHMARK_CAPTURE(BM_NormalizeHex, ascii_invalid, "not a colour");
 BENCHMARK_CAPTURE(BM_NormalizeHex, fullwidth_digits, "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16");
 BENCHMARK_CAPTURE(BM_NormalizeHex, unicode_blanks, "\u00A0#0a0B0c\u2029");
 
+// Texts as long as a document within the thumbnailer's 16 MiB may hold:
+// many characters, or a few long ones.
+void BM_NormalizeLongHex(benchmark::State& state, const char* unit, const char* first) {
+  std::string text = first;
+  while (text.size() < (std::size_t{16} << 20)) text += unit;
+  for (auto _ : state) benchmark::DoNotOptimize(vantel::ColorEngine::normalizeHex(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK_CAPTURE(BM_NormalizeLongHex, many_characters, "\u00E9", "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NormalizeLongHex, one_character, "\u0301", "1")->Unit(benchmark::kMillisecond);
+
 void BM_RandomUUID(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(vantel::platform::UUID::random());
 }
