@@ -83,11 +83,16 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
   for (int i = 0; i < 40; ++i) gpl += std::to_string(i) + " 0 0 c" + std::to_string(i) + "\n";
   const platform::Data ase =
       platform::readFile(platform::URL::fileURL((fixtures / "ase" / "sampler_rgb-gray_group.ase").string()));
+  std::string document = R"({"name": "Many", "version": 1, "colors": [)";
+  for (int i = 0; i < 40; ++i)
+    document += std::string(i ? ", " : "") + R"({"colorSpace": "srgb", "opacity": 1, "name": "c)" + std::to_string(i) +
+                R"(", "hex": "#)" + std::string(6, "0123456789ABCDEF"[i % 16]) + "\"}";
+  document += "]}";
   const struct {
     const char* extension;
     platform::Data bytes;
     std::int64_t total;
-  } cases[] = {{"gpl", test::bytes(gpl), 40}, {"ase", ase, 5}};
+  } cases[] = {{"gpl", test::bytes(gpl), 40}, {"ase", ase, 5}, {"color-palette", test::bytes(document), 40}};
   for (const auto& c : cases) {
     const ImportResult all = PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{});
     const ImportResult some =
