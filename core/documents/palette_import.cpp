@@ -72,16 +72,16 @@ const std::array readers{
              return ACTImporter::importPalette(data, std::move(name));
            }},
     Reader{"soc", [](const platform::URL& url) { return SOCImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             return SOCImporter::importPalette(data, std::move(name));
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return SOCImporter::importPalette(data, std::move(name), options);
            }},
     Reader{"kpl", [](const platform::URL& url) { return KPLImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             return KPLImporter::importPalette(data, std::move(name));
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return KPLImporter::importPalette(data, std::move(name), options);
            }},
     Reader{"swatches", [](const platform::URL& url) { return ProcreateImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             return ProcreateImporter::importPalette(data, std::move(name));
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return ProcreateImporter::importPalette(data, std::move(name), options);
            }},
     Reader{Palette::fileExtension, [](const platform::URL& url) { return documentResult(load(url)); },
            [](const platform::Data& data, std::string, const ImportOptions& options) {

@@ -59,9 +59,17 @@ TEST(KPLImporter, RootSwatchesThenGroupsEachInGridOrder) {
   const ImportResult result = KPLImporter::importPalette(kpl(colorSet), "Base");
   EXPECT_EQ(result.sourceFormat, "KPL");
   EXPECT_EQ(result.palette.name, "Ordered");
-  EXPECT_EQ(names(result), (std::vector<std::string>{"r0c0", "same place, later", "r0c2", "r1c0", "r10c0", "unplaced",
-                                                     "g0c0", "g0c1", "h"}));
+  const std::vector<std::string> all{"r0c0", "same place, later", "r0c2", "r1c0", "r10c0", "unplaced", "g0c0", "g0c1",
+                                     "h"};
+  EXPECT_EQ(names(result), all);
   EXPECT_EQ(result.importedCount, 9);
+
+  // A picture keeps the first in that order, across groups, and counts all.
+  for (std::size_t kept = 0; kept <= all.size(); ++kept) {
+    const ImportResult some = KPLImporter::importPalette(kpl(colorSet), "Base", ImportOptions{.maximumColors = kept});
+    EXPECT_EQ(names(some), std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept)));
+    EXPECT_EQ(some.importedCount, 9);
+  }
 }
 
 TEST(KPLImporter, ColorModels) {
