@@ -248,7 +248,9 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   std::optional<platform::Data> colorSet;
   try {
     archive.emplace(platform::ZipArchive::open(data));
-    colorSet = archive->read("colorset.xml", maximumColorSetBytes);
+    // A small archive inflates to far more work than its own size: the set
+    // gets no more room than a file read with the same options.
+    colorSet = archive->read("colorset.xml", std::min(maximumColorSetBytes, options.maximumBytes));
   } catch (const platform::ZipError& error) {
     const bool large =
         error.value == platform::ZipError::tooManyEntries || error.value == platform::ZipError::entryTooLarge;

@@ -4,6 +4,7 @@
 
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
+#include "expect_throw_with.hpp"
 #include "hex_near.hpp"
 #include "test_profiles.hpp"
 #include "test_support.hpp"
@@ -63,6 +64,12 @@ TEST(KPLImporter, RootSwatchesThenGroupsEachInGridOrder) {
                                      "h"};
   EXPECT_EQ(names(result), all);
   EXPECT_EQ(result.importedCount, 9);
+
+  // The colour set inflates to no more than a file read with the same options.
+  const std::size_t size = colorSet.size();
+  EXPECT_EQ(KPLImporter::importPalette(kpl(colorSet), "Base", ImportOptions{.maximumBytes = size}).importedCount, 9);
+  EXPECT_THROW_WITH(KPLImporter::importPalette(kpl(colorSet), "Base", ImportOptions{.maximumBytes = size - 1}),
+                    KPLError, [](const KPLError& error) { EXPECT_EQ(error.value, KPLError::tooLarge); });
 
   // A picture keeps the first in that order, across groups, and counts all.
   for (std::size_t kept = 0; kept <= all.size(); ++kept) {
