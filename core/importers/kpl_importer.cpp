@@ -26,9 +26,11 @@ namespace {
 
 constexpr std::size_t maximumColorSetBytes = std::size_t{32} << 20;
 constexpr std::size_t maximumManifestBytes = std::size_t{1} << 20;
-constexpr std::size_t maximumProfileBytes = std::size_t{4} << 20;
-// Profiles are loaded once per name; a set naming more gets sRGB for the rest.
+// Profiles are loaded once per name, at most 16 and 4 MiB of them in all (a
+// loaded profile keeps its bytes twice, in the space and in Little CMS); a
+// set naming more gets sRGB for the rest.
 constexpr std::size_t maximumProfiles = 16;
+constexpr std::size_t maximumProfileBytes = std::size_t{4} << 20;
 
 // Krita's own sRGB profiles (and Little CMS's built-in one) need no
 // conversion, embedded or not.
@@ -89,15 +91,19 @@ class Profiles {
   }
 
  private:
-  std::optional<platform::ColorSpace> load(std::string_view name) const {
+  std::optional<platform::ColorSpace> load(std::string_view name) {
     const auto file = files_.find(name);
+    if (bytesLeft_ == 0) return std::nullopt;
     try {
-      const auto bytes =
-          archive_.read(file != files_.end() ? std::string_view(file->second) : name, maximumProfileBytes);
+      const auto bytes = archive_.read(file != files_.end() ? std::string_view(file->second) : name, bytesLeft_);
       if (!bytes) return std::nullopt;
+      bytesLeft_ -= bytes->size();
       auto space = platform::ColorSpace::fromICCProfile(*bytes);
       if (space && space->isRGB()) return space;
-    } catch (const platform::ZipError&) {  // a damaged profile is as good as none
+    } catch (const platform::ZipError&) {
+      // A damaged profile is as good as none; what it inflated is not known,
+      // so it is counted as all that was left.
+      bytesLeft_ = 0;
     }
     return std::nullopt;
   }
@@ -105,6 +111,7 @@ class Profiles {
   const platform::ZipArchive& archive_;
   std::map<std::string, std::string, std::less<>> files_;
   std::map<std::string, std::optional<platform::ColorSpace>, std::less<>> loaded_;
+  std::size_t bytesLeft_ = maximumProfileBytes;
 };
 
 PaletteColor srgbColor(std::optional<std::string> name, double r, double g, double b) {

@@ -138,6 +138,20 @@ TEST(KPLImporter, ColorModels) {
   }
 }
 
+// A loaded profile keeps its bytes, so the profiles of one set are read
+// up to 4 MiB in all: one that does not fit is sRGB, as a missing one is,
+// and spends what was left.
+TEST(KPLImporter, EmbeddedProfilesShareOneBound) {
+  platform::Data large = test::linearSRGBProfile();
+  large.resize(std::size_t{3} << 20);  // Little CMS reads a profile's declared size, not what follows
+  const std::string colorSet = "<ColorSet>" + entry("first", R"(<RGB space="a.icc" r="0.25" g="1" b="0"/>)", {}) +
+                               entry("second", R"(<RGB space="b.icc" r="0.25" g="1" b="0"/>)", {}) +
+                               entry("small", R"(<RGB space="c.icc" r="0.25" g="1" b="0"/>)", {}) + "</ColorSet>";
+  const ImportResult result = KPLImporter::importPalette(
+      kpl(colorSet, {{"a.icc", large}, {"b.icc", large}, {"c.icc", test::linearSRGBProfile()}}), "Base");
+  EXPECT_EQ(hexes(result), (std::vector<std::string>{"#89FF00", "#40FF00", "#40FF00"}));
+}
+
 TEST(KPLImporter, NamesAndTheSpellingOfTheRoot) {
   const std::string swatch = entry("", srgb(0, 0, 0), std::pair{0, 0});
   EXPECT_EQ(
