@@ -80,10 +80,10 @@ def main():
         text = color_set(100000)
         write_zip(os.path.join(work, "large.kpl"), [("mimetype", "krita/x-colorset"), ("colorset.xml", text)])
         add("large.kpl", "KPL, 100,000 colours", len(text))
-        # As many small swatches as the XML reader's 2^21 nodes hold (two
+        # As many small swatches as the XML reader's 2^20 nodes hold (two
         # elements and four attributes each).
         entry = '<ColorSetEntry name="x"><sRGB r="0" g="0" b="0"/></ColorSetEntry>\n'
-        text = "<ColorSet>" + entry * ((1 << 21) // 6 - 1) + "</ColorSet>"
+        text = "<ColorSet>" + entry * ((1 << 20) // 6 - 1) + "</ColorSet>"
         write_zip(os.path.join(work, "limit.kpl"), [("colorset.xml", text)])
         add("limit.kpl", "KPL, colour set at the node bound", len(text))
         text = swatches(30000)

@@ -113,8 +113,9 @@ class XMLDocument {
  public:
   struct Limits {
     std::size_t maximumBytes = std::size_t{32} << 20;
-    /// Elements and attributes together.
-    std::size_t maximumNodes = std::size_t{1} << 21;
+    /// Elements and attributes together. Each costs libxml2 and the tree
+    /// some 150 ns: a million is a few hundred thousand colours, and 0.15 s.
+    std::size_t maximumNodes = std::size_t{1} << 20;
     std::size_t maximumDepth = 128;
   };
 
