@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,18 +58,29 @@ std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body) 
   return parseColorBlock(body, ImportOptions{});
 }
 
-std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body, const ImportOptions& options) {
+namespace {
+
+// One colour entry as stored: its name's UTF-16 units (big-endian, without
+// the closing zero), and its model's values.
+struct ColorBlock {
+  std::span<const std::uint8_t> name;
+  enum class Model { rgb, gray, cmyk, lab } model;
+  double components[4];
+};
+
+// Nothing for an entry that cannot be read or is in a model the options
+// skip.
+std::optional<ColorBlock> readColorBlock(std::span<const std::uint8_t> body, const ImportOptions& options) {
   platform::ByteReader reader(body);
   if (!reader.skip(2)) return std::nullopt;  // the name length is not used
 
-  std::u16string units;
+  const std::size_t nameStart = reader.position();
   for (;;) {
     const auto unit = reader.u16be();
     if (!unit) return std::nullopt;  // no zero unit: the entry is unreadable
     if (*unit == 0) break;
-    units.push_back(static_cast<char16_t>(*unit));
   }
-  const std::string name = platform::unicode::fromUTF16(units);
+  ColorBlock block{body.subspan(nameStart, reader.position() - 2 - nameStart), ColorBlock::Model::rgb, {}};
 
   const auto modelBytes = reader.take(4);
   if (!modelBytes) return std::nullopt;
@@ -80,44 +94,78 @@ std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body, 
   }
   const std::string_view kind = trimmed(model);
 
-  const bool lab = options.convertLab && kind == "LAB";
   std::size_t count;
-  if (kind == "RGB" || lab)
+  if (kind == "RGB") {
     count = 3;
-  else if (kind == "Gray")
+  } else if (options.convertLab && kind == "LAB") {
+    block.model = ColorBlock::Model::lab;
+    count = 3;
+  } else if (kind == "Gray") {
+    block.model = ColorBlock::Model::gray;
     count = 1;
-  else if (kind == "CMYK")
+  } else if (kind == "CMYK") {
+    block.model = ColorBlock::Model::cmyk;
     count = 4;
-  else
+  } else {
     return std::nullopt;
-  double components[4];
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const auto component = reader.f32be();
     if (!component) return std::nullopt;
-    components[i] = static_cast<double>(*component);
+    block.components[i] = static_cast<double>(*component);
   }
+  return block;
+}
 
-  std::optional<std::string> colorName;
-  if (!name.empty()) colorName = name;
-  // The format stores L from 0 to 1 and a, b as they are.
-  if (lab) return ColorEngine::labPaletteColor(components[0] * 100, components[1], components[2], std::move(colorName));
-
+// The sRGB values of an RGB, Gray or CMYK entry; nothing for values no hex
+// text can hold, which skip the entry as an unknown model does.
+std::optional<ColorEngine::RGBA> rgbaOf(const ColorBlock& block) {
+  const double* c = block.components;
   ColorEngine::RGBA rgba{0, 0, 0, 1.0};
-  if (count == 3) {
-    rgba.r = components[0];
-    rgba.g = components[1];
-    rgba.b = components[2];
-  } else if (count == 1) {
-    rgba.r = rgba.g = rgba.b = components[0];
-  } else {
-    const double k = 1 - components[3];
-    rgba.r = (1 - components[0]) * k;
-    rgba.g = (1 - components[1]) * k;
-    rgba.b = (1 - components[2]) * k;
+  switch (block.model) {
+    case ColorBlock::Model::rgb: rgba = {c[0], c[1], c[2], 1.0}; break;
+    case ColorBlock::Model::gray: rgba = {c[0], c[0], c[0], 1.0}; break;
+    case ColorBlock::Model::cmyk: {
+      const double k = 1 - c[3];
+      rgba = {(1 - c[0]) * k, (1 - c[1]) * k, (1 - c[2]) * k, 1.0};
+      break;
+    }
+    case ColorBlock::Model::lab: return std::nullopt;
   }
-  // Values no hex text can hold skip the entry, as an unknown model does.
   if (!printable(rgba.r) || !printable(rgba.g) || !printable(rgba.b)) return std::nullopt;
-  return PaletteColor(std::move(colorName), ColorEngine::hex(rgba), 1.0, PaletteColorSpace::srgb);
+  return rgba;
+}
+
+// The format stores L from 0 to 1 and a, b as they are.
+double labLightness(const ColorBlock& block) { return block.components[0] * 100; }
+
+// Whether the entry gives a colour, without making it.
+bool givesColor(const ColorBlock& block) {
+  if (block.model == ColorBlock::Model::lab)
+    return std::isfinite(labLightness(block)) && std::isfinite(block.components[1]) &&
+           std::isfinite(block.components[2]);
+  return rgbaOf(block).has_value();
+}
+
+std::optional<PaletteColor> colorOf(const ColorBlock& block) {
+  std::u16string units;
+  units.reserve(block.name.size() / 2);
+  for (std::size_t i = 0; i + 1 < block.name.size(); i += 2)
+    units.push_back(static_cast<char16_t>(block.name[i] << 8 | block.name[i + 1]));
+  std::optional<std::string> name;
+  if (!units.empty()) name = platform::unicode::fromUTF16(units);
+  if (block.model == ColorBlock::Model::lab)
+    return ColorEngine::labPaletteColor(labLightness(block), block.components[1], block.components[2], std::move(name));
+  const auto rgba = rgbaOf(block);
+  if (!rgba) return std::nullopt;
+  return PaletteColor(std::move(name), ColorEngine::hex(*rgba), 1.0, PaletteColorSpace::srgb);
+}
+
+}  // namespace
+
+std::optional<PaletteColor> parseColorBlock(std::span<const std::uint8_t> body, const ImportOptions& options) {
+  const auto block = readColorBlock(body, options);
+  return block ? colorOf(*block) : std::nullopt;
 }
 
 ImportResult importPalette(const platform::URL& url) {
@@ -148,11 +196,18 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
       const std::uint16_t type = reader.readU16be();
       const std::uint32_t length = reader.readU32be();
       const auto body = reader.bytes(length);  // checked against what remains
-      if (type == colorEntry)
-        if (auto color = parseColorBlock(body, options)) {
-          if (colors.size() < options.maximumColors) colors.push_back(std::move(*color));
+      if (type != colorEntry) continue;
+      const auto block = readColorBlock(body, options);
+      if (!block) continue;
+      // Past the colours kept, an entry is only counted: nothing is made.
+      if (colors.size() < options.maximumColors) {
+        if (auto color = colorOf(*block)) {
+          colors.push_back(std::move(*color));
           ++count;
         }
+      } else {
+        count += givesColor(*block);
+      }
     }
   } catch (const platform::ByteReader::OutOfBytes&) {
     throw ASEError(ASEError::truncatedData);
