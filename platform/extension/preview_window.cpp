@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "vantel/platform/appkit/appearance.hpp"
+#include "vantel/platform/appkit/color.hpp"
 #include "vantel/platform/appkit/internal/image_surface.hpp"
 #include "vantel/platform/extension/window/window_library.hpp"
 
@@ -69,17 +71,22 @@ window::ContentFit contentFit(ImageScaling scaling) {
   return window::ContentFit::contain;
 }
 
-// The image's pixels, held by a copy of the image (copies share them).
-window::Picture pictureOf(const Image& image) {
+// The image's pixels, held by a copy of the image (copies share them), and
+// the window background of the appearance it was drawn in.
+window::Picture pictureOf(const Image& image, Appearance appearance) {
   cairo_surface_t* surface = image.surface().surface;
   cairo_surface_flush(surface);
-  return window::Picture{image.pixelWidth(),
-                         image.pixelHeight(),
-                         cairo_image_surface_get_stride(surface),
-                         cairo_image_surface_get_data(surface),
-                         std::make_shared<const Image>(image),
-                         image.size().width,
-                         image.size().height};
+  window::Picture picture{image.pixelWidth(),
+                          image.pixelHeight(),
+                          cairo_image_surface_get_stride(surface),
+                          cairo_image_surface_get_data(surface),
+                          std::make_shared<const Image>(image),
+                          image.size().width,
+                          image.size().height};
+  const DrawingAppearanceScope scope(appearance);
+  double alpha = 1;
+  Color::windowBackgroundColor().getRed(picture.background[0], picture.background[1], picture.background[2], alpha);
+  return picture;
 }
 
 }  // namespace
@@ -93,8 +100,9 @@ void showPreviewWindow(const ImageView& view, Size contentSize, const std::strin
   content.height = contentSize.height;
   content.fit = contentFit(view.imageScaling());
   content.draw = [&view](double scale, bool dark) {
-    const auto image = view.imageForWindow(scale, dark ? Appearance::darkAqua : Appearance::aqua);
-    return image ? pictureOf(*image) : window::Picture{};
+    const Appearance appearance = dark ? Appearance::darkAqua : Appearance::aqua;
+    const auto image = view.imageForWindow(scale, appearance);
+    return image ? pictureOf(*image, appearance) : window::Picture{};
   };
   windowLibrary().show(content);
 }

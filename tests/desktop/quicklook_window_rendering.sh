@@ -180,6 +180,18 @@ for step in "2 light" "1 dark" "0 light"; do
   if shoot "$expected"; then echo "changed to scheme $scheme while open: $expected"
   else fail "changed to scheme $scheme while open: not $expected: $look"; fi
 done
+# Narrower than the picture, the window shows the picture's background above and below it.
+set_scheme 1
+xdotool windowsize "$window" 400 480
+for _ in $(seq 25); do
+  import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || true
+  read -r width _ background _ <<<"$(/usr/bin/python3 "$here/window_pixels.py" look "$work/shot.ppm" 2>/dev/null ||
+                                     echo 0 0 none)"
+  [[ $width == 400 && $background == 323232 ]] && break
+  sleep 0.2
+done
+if [[ $width == 400 && $background == 323232 ]]; then echo "narrowed while dark: the dark background around the picture"
+else fail "narrowed while dark: $width pixels wide, #$background above the picture"; fi
 close_window
 stop_portal
 

@@ -1,8 +1,11 @@
 // The preview window, in a library of its own: only a window needs GTK.
 // It draws the picture at its surface's scale and in the desktop's
 // appearance, and again whenever either changes.
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include <gtk/gtk.h>
 
@@ -39,6 +42,14 @@ GdkTexture* textureOf(const Picture& picture) {
   return texture;
 }
 
+// The window's own background, behind the picture where its shape is not
+// the picture's: the picture's background colour, not the GTK theme's.
+std::string backgroundStyle(const Picture& picture) {
+  auto byte = [](double component) { return std::to_string(std::lround(std::clamp(component, 0.0, 1.0) * 255)); };
+  return "window.vantel-preview { background-color: rgb(" + byte(picture.background[0]) + ", " +
+         byte(picture.background[1]) + ", " + byte(picture.background[2]) + "); }";
+}
+
 GtkContentFit contentFit(ContentFit fit) {
   switch (fit) {
     case ContentFit::contain: return GTK_CONTENT_FIT_CONTAIN;
@@ -62,8 +73,12 @@ class PreviewWindow {
       : content_(content),
         window_(gtk_window_new()),
         paintable_(newScaledPicture()),
+        style_(gtk_css_provider_new()),
         appearance_([this] { redraw(); }) {
     gtk_window_set_title(GTK_WINDOW(window_), content.title.c_str());
+    gtk_widget_add_css_class(window_, "vantel-preview");
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     gtk_window_set_default_size(GTK_WINDOW(window_), static_cast<int>(content.width), static_cast<int>(content.height));
     GtkWidget* picture = gtk_picture_new_for_paintable(paintable_);
     gtk_picture_set_can_shrink(GTK_PICTURE(picture), TRUE);
@@ -86,6 +101,8 @@ class PreviewWindow {
 
   ~PreviewWindow() {
     if (open_) gtk_window_destroy(GTK_WINDOW(window_));
+    gtk_style_context_remove_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_));
+    g_object_unref(style_);
     g_object_unref(paintable_);
   }
   PreviewWindow(const PreviewWindow&) = delete;
@@ -111,6 +128,7 @@ class PreviewWindow {
       GdkTexture* texture = picture.pixels != nullptr ? textureOf(picture) : nullptr;
       setScaledPictureTexture(paintable_, texture, picture.width, picture.height);
       if (texture != nullptr) g_object_unref(texture);
+      gtk_css_provider_load_from_data(style_, backgroundStyle(picture).c_str(), -1);
       shown_ = Shown{scale, dark};
     } catch (...) {
       failure_ = std::current_exception();
@@ -126,6 +144,7 @@ class PreviewWindow {
   const Content& content_;
   GtkWidget* window_;
   GdkPaintable* paintable_;
+  GtkCssProvider* style_;
   GdkSurface* surface_ = nullptr;
   bool open_ = true;
   std::optional<Shown> shown_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,8 +12,10 @@
 namespace vantel::platform::extension::window {
 
 /// A picture's pixels: premultiplied ARGB32 in native byte order (Cairo's
-/// image format), `stride` bytes a row, kept alive by `owner`; and its size
-/// in points.
+/// image format), `stride` bytes a row, kept alive by `owner`; its size in
+/// points; and the window background colour of its appearance (sRGB red,
+/// green and blue from 0 to 1), which the window shows where the picture
+/// does not cover it.
 struct Picture {
   int pixelWidth = 0;
   int pixelHeight = 0;
@@ -21,6 +24,7 @@ struct Picture {
   std::shared_ptr<const void> owner;
   double width = 0;
   double height = 0;
+  std::array<double, 3> background{};
 };
 
 /// How the window fits the picture into itself.
@@ -40,7 +44,7 @@ struct Content {
 
 /// The library's one exported object, found by `symbol`.
 struct Library {
-  static constexpr int currentVersion = 1;
+  static constexpr int currentVersion = 2;
   static constexpr const char* fileName = "libvantel-preview-window.so";
   static constexpr const char* symbol = "vantelPreviewWindowLibrary";
 
