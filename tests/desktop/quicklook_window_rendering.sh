@@ -10,7 +10,7 @@
 set -euo pipefail
 quicklook=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb import xdotool dbus-daemon gdbus; do
+for tool in Xvfb import convert xdotool dbus-daemon gdbus; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
@@ -172,6 +172,14 @@ done
 
 # Changes while the window is open: the portal says so, the window follows.
 start_portal 2 1
+# A picture written to a file stays light whatever the desktop prefers.
+GTK_THEME=Adwaita:dark XDG_CONFIG_HOME="$work/config-dark" \
+  "$quicklook" --output "$work/output.png" "$work/edges.color-palette" >/dev/null
+convert "$work/output.png" -depth 8 "ppm:$work/output.ppm"
+look=$(/usr/bin/python3 "$here/window_pixels.py" look "$work/output.ppm")
+read -r _ _ background darkest _ <<<"$look"
+if [[ $background == ECECEC && $darkest -lt 90 ]]; then echo "--output while the desktop prefers dark: light"
+else fail "--output while the desktop prefers dark: not light: $look"; fi
 open_window XDG_CONFIG_HOME="$work/config-none"
 shoot dark || fail "before the change: not dark: $look"
 for step in "2 light" "1 dark" "0 light"; do
