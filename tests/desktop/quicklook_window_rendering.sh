@@ -3,9 +3,10 @@
 # pixels of scale 1 with the same layout, and its swatch edges are sharp: no
 # blend of colours where a picture stretched from fewer pixels would have
 # one. It takes the desktop's colour scheme from a test portal on a private
-# session bus, or GTK's preference where the portal has none, and follows a
-# change of the scheme while it is open. Exit 77 (skipped) where it cannot
-# run.
+# session bus, or GTK's preference where the portal has none, follows a
+# change of the scheme while it is open, and shows its background around the
+# picture when narrowed; --output stays light meanwhile. Exit 77 (skipped)
+# where it cannot run.
 #   quicklook_window_rendering.sh QUICKLOOK
 set -euo pipefail
 quicklook=$1
