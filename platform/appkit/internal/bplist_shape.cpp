@@ -13,9 +13,9 @@ namespace {
 constexpr std::size_t maximumDepth = 32;
 constexpr std::size_t maximumSize = std::size_t{64} << 20;
 // What the list would take written out with nothing shared. Real lists
-// share dictionary keys, class names and little else, so they grow by a
-// small factor (20,000 colours: under 4 MB); an archive that outgrows the
-// largest file read at all was built to multiply itself.
+// share little (the samples grow by at most a quarter; 20,000 colours take
+// 2.3 MB either way), so an archive that outgrows the largest file read at
+// all was built to multiply itself.
 constexpr std::uint32_t maximumExpandedSize = maximumSize;
 
 // A count after a marker whose low bits are all set: an integer object.
