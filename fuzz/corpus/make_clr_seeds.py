@@ -231,6 +231,41 @@ def keyed_catalogue_shared(length, keys):
     return k.bytes([k.text(str(i)) for i in range(keys)], [color] * keys)
 
 
+def icc_profile(variant):
+    """A small matrix-and-curves RGB display profile; `variant` moves the red
+    colorant by 1/65536 steps, so every variant is a profile of its own."""
+
+    def xyz(x, y, z):
+        return b"XYZ " + bytes(4) + struct.pack(">iii", *(round(v * 65536) for v in (x, y, z)))
+
+    red = xyz(0.4361 + variant / 65536, 0.2225, 0.0139)
+    curve = b"curv" + bytes(4) + struct.pack(">IH", 1, 563) + bytes(2)  # gamma 2.2 in u8.8
+    tags = [(b"wtpt", xyz(0.9642, 1.0, 0.8249)), (b"rXYZ", red), (b"gXYZ", xyz(0.3851, 0.7169, 0.0971)),
+            (b"bXYZ", xyz(0.1431, 0.0606, 0.7141)), (b"rTRC", curve), (b"gTRC", curve), (b"bTRC", curve)]
+    table = struct.pack(">I", len(tags))
+    body = b""
+    offset = 128 + 4 + 12 * len(tags)
+    for signature, data in tags:
+        table += signature + struct.pack(">II", offset + len(body), len(data))
+        body += data
+    size = offset + len(body)
+    header = (struct.pack(">I", size) + bytes(4) + struct.pack(">I", 0x02100000) + b"mntrRGB XYZ " + bytes(12) +
+              b"acsp" + bytes(28) + struct.pack(">iii", 63190, 65536, 54061) + bytes(48))
+    return header + table + body
+
+
+def keyed_icc_spaces(count):
+    """`count` colours, each in a colour space of its own ICC profile."""
+    k = KeyedList()
+    keys, colors = [], []
+    for i in range(count):
+        space = k.color_space(NSICC=icc_profile(i))
+        keys.append(k.text(f"colour {i}"))
+        colors.append(k.color(1, NSRGB=b"0.5 0.5 0.5\0", NSComponents=b"0.5 0.25 0.75 1",
+                              NSCustomColorSpace=("uid", space)))
+    return k.bytes(keys, colors)
+
+
 def keyed_fallback_cycle():
     """A named colour whose fallback colour is itself."""
     k = KeyedList()
@@ -431,6 +466,7 @@ SEEDS = {
     "keyed-uid-shared-key.clr": lambda: keyed_key_shared(30000, 2000),
     "keyed-shared-catalogue.clr": lambda: keyed_catalogue_shared(24000, 1800),
     "keyed-fallback-cycle.clr": lambda: keyed_fallback_cycle(),
+    "keyed-icc-spaces.clr": lambda: keyed_icc_spaces(40),
     "typed-kinds.clr": lambda: typed_kinds(),
     "typed-shared-key.clr": lambda: typed_key_shared(30000, 3000),
     "typed-shared-class-name.clr": lambda: typed_class_shared(20000, 1500),

@@ -383,6 +383,61 @@ TEST(ColorList, ManyKeyedColoursDecodeInOrder) {
             (std::vector<double>{12345 % 256, 0.5, 1}));
 }
 
+// A small matrix-and-curves RGB display profile; `variant` moves the red
+// colorant by 1/65536 steps, so that each variant is a profile of its own.
+std::string iccProfile(std::int32_t variant) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  auto xyz = [&](std::int32_t x, std::int32_t y, std::int32_t z) {  // s15.16
+    return "XYZ " + std::string(4, '\0') + be32(x) + be32(y) + be32(z);
+  };
+  const std::string curve = "curv" + std::string(4, '\0') + be32(1) + std::string{'\x02', '\x33', 0, 0};
+  const std::pair<const char*, std::string> tags[] = {{"wtpt", xyz(63190, 65536, 54061)},
+                                                      {"rXYZ", xyz(28580 + variant, 14582, 911)},
+                                                      {"gXYZ", xyz(25239, 46983, 6364)},
+                                                      {"bXYZ", xyz(9378, 3972, 46799)},
+                                                      {"rTRC", curve},
+                                                      {"gTRC", curve},
+                                                      {"bTRC", curve}};
+  std::string table = be32(std::size(tags)), body;
+  const std::uint32_t start = 128 + 4 + 12 * std::size(tags);
+  for (const auto& [signature, data] : tags) {
+    table += signature + be32(start + static_cast<std::uint32_t>(body.size())) + be32(data.size());
+    body += data;
+  }
+  const std::string header = be32(start + static_cast<std::uint32_t>(body.size())) + std::string(4, '\0') +
+                             be32(0x02100000) + "mntrRGB XYZ " + std::string(12, '\0') + "acsp" +
+                             std::string(28, '\0') + xyz(63190, 65536, 54061).substr(8) + std::string(48, '\0');
+  return header + table + body;
+}
+
+// Opening a profile is costly, so a list opens only a few distinct ones;
+// equal profiles count once, and a colour past them is read from NSRGB.
+TEST(ColorList, AListOpensOnlyAFewProfiles) {
+  KeyedListWriter writer;
+  std::vector<std::uint32_t> keys, colors;
+  for (int i = 0; i < 40; ++i) {
+    const std::uint32_t profile = writer.plist.data(iccProfile(i < 20 ? i : i - 20));  // the last 20 repeat
+    const std::uint32_t space = writer.archived(writer.plist.dictionary(
+        {{writer.key("$class"), writer.plist.uid(writer.classOf("NSColorSpace"))}, {writer.key("NSICC"), profile}}));
+    keys.push_back(writer.archived(writer.plist.string(std::to_string(i))));
+    colors.push_back(writer.archived(
+        writer.plist.dictionary({{writer.key("$class"), writer.plist.uid(writer.classOf("NSColor"))},
+                                 {writer.key("NSColorSpace"), writer.plist.integer(1)},
+                                 {writer.key("NSRGB"), writer.plist.data(std::string("0.5 0.5 0.5") + '\0')},
+                                 {writer.key("NSComponents"), writer.plist.data("0.5 0.25 0.75 1")},
+                                 {writer.key("NSCustomColorSpace"), writer.plist.uid(space)}})));
+  }
+  const auto list = ColorList::fromData("x", writer.finish(keys, colors));
+  ASSERT_TRUE(list);
+  std::string kinds;
+  for (const auto& key : list->allKeys())
+    kinds += list->colorWithKey(key)->colorSpace().kind() == platform::ColorSpace::Kind::icc ? 'i' : 'g';
+  EXPECT_EQ(kinds, std::string(16, 'i') + std::string(4, 'g') + std::string(16, 'i') + std::string(4, 'g'));
+}
+
 // Typedstream pieces: integers in the head encoding, little-endian.
 void typedInteger(platform::Data& d, std::int64_t v) {
   if (v >= -110 && v <= 127) {

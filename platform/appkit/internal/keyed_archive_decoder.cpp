@@ -19,6 +19,9 @@ struct Damage {};
 
 // A named colour nests a fallback colour; real lists nest one level.
 constexpr int maximumDepth = 8;
+// Distinct ICC profiles one list may open. Opening one is costly (Little
+// CMS tabulates its curves), and real lists hold one to three.
+constexpr std::size_t maximumProfiles = 16;
 
 using Kind = BplistShape::Kind;
 using Object = BplistShape::Object;
@@ -124,13 +127,15 @@ class Archive {
     return shared;
   }
 
-  // Bytes held directly, or by an archived data object.
-  std::span<const std::uint8_t> bytes(std::uint64_t index) const {
-    Object object = plist_.object(resolveIfUID(index));
-    if (object.kind == Kind::dictionary) object = item(object, "NS.data");
-    if (object.kind != Kind::data) throw Damage{};
-    return object.body;
+  // The data object holding bytes directly, or through an archived data
+  // object.
+  std::uint64_t dataIndex(std::uint64_t index) const {
+    index = resolveIfUID(index);
+    if (plist_.object(index).kind == Kind::dictionary) index = itemIndex(plist_.object(index), "NS.data");
+    if (plist_.object(index).kind != Kind::data) throw Damage{};
+    return index;
   }
+  std::span<const std::uint8_t> bytes(std::uint64_t index) const { return plist_.object(dataIndex(index)).body; }
 
   std::optional<std::int64_t> integerField(const Object& object, std::string_view key) const {
     const auto index = plist_.value(object, key);
@@ -167,8 +172,23 @@ class Archive {
     if (spaceID == 12) return ColorSpace::displayP3();
     const auto icc = plist_.value(object, "NSICC");
     if (!icc) return std::nullopt;
-    const auto profile = bytes(*icc);
-    return ColorSpace::fromICCProfile(Data(profile.begin(), profile.end()));
+    return profile(dataIndex(*icc));
+  }
+
+  // A space from the profile in this data object. Equal profiles are opened
+  // once, and past the few a list may open, a colour is read from its
+  // kind's own field, as when its profile cannot be used.
+  std::optional<ColorSpace> profile(std::uint64_t index) {
+    if (const auto known = profileOfObject_.find(index); known != profileOfObject_.end()) return known->second;
+    const auto bytes = plist_.object(index).body;
+    const std::string_view key(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto known = profiles_.find(key);
+    if (known == profiles_.end()) {
+      if (profiles_.size() == maximumProfiles) return std::nullopt;
+      known = profiles_.emplace(key, ColorSpace::fromICCProfile(Data(bytes.begin(), bytes.end()))).first;
+    }
+    profileOfObject_.emplace(index, known->second);
+    return known->second;
   }
 
   // Components and alpha from a list of numbers: the missing alpha is 1.
@@ -231,6 +251,10 @@ class Archive {
   std::unordered_map<std::uint64_t, std::shared_ptr<const std::string>> texts_;
   std::unordered_map<std::uint64_t, std::shared_ptr<const Color>> colors_;
   std::unordered_map<std::uint64_t, std::optional<ColorSpace>> spaces_;
+  // Profiles by their bytes, and by the data object that holds them, so
+  // that a profile shared by many spaces is not compared once for each.
+  std::unordered_map<std::string_view, std::optional<ColorSpace>> profiles_;
+  std::unordered_map<std::uint64_t, std::optional<ColorSpace>> profileOfObject_;
 };
 
 }  // namespace
