@@ -383,6 +383,31 @@ TEST(ColorList, ManyKeyedColoursDecodeInOrder) {
             (std::vector<double>{12345 % 256, 0.5, 1}));
 }
 
+// A key that comes again, by the same object or by an equal text, keeps
+// its first place and takes the colour of its last entry.
+TEST(ColorList, RepeatedKeysKeepTheirFirstPlaceAndLastColour) {
+  const struct {
+    const char* order;  // x: a key object used twice; X: another one with the same text
+    double xRed, yRed;  // the red of entry i is (i + 1) / 4
+  } cases[] = {{"xyXx", 1, 0.5}, {"xyxX", 1, 0.5}, {"Xyxy", 0.75, 1}};
+  for (const auto& c : cases) {
+    KeyedListWriter writer;
+    const std::uint32_t x = writer.archived(writer.plist.string("x"));
+    const std::uint32_t otherX = writer.archived(writer.plist.string("x"));
+    const std::uint32_t y = writer.archived(writer.plist.string("y"));
+    std::vector<std::uint32_t> keys, colors;
+    for (const char letter : std::string_view(c.order)) {
+      keys.push_back(letter == 'x' ? x : letter == 'X' ? otherX : y);
+      colors.push_back(writer.deviceRGB(std::to_string(keys.size() / 4.0) + " 0 0"));
+    }
+    const auto list = ColorList::fromData("l", writer.finish(keys, colors));
+    ASSERT_TRUE(list) << c.order;
+    EXPECT_EQ(list->allKeys(), (std::vector<std::string>{"x", "y"})) << c.order;
+    EXPECT_EQ(list->colorWithKey("x")->components()[0], c.xRed) << c.order;
+    EXPECT_EQ(list->colorWithKey("y")->components()[0], c.yRed) << c.order;
+  }
+}
+
 // A small matrix-and-curves RGB display profile; `variant` moves the red
 // colorant by 1/65536 steps, so that each variant is a profile of its own.
 std::string iccProfile(std::int32_t variant) {

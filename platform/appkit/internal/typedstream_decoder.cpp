@@ -113,15 +113,15 @@ class Decoder {
     return static_cast<double>(value);
   }
 
-  // An unshared byte string (type '+'); nothing for nil.
-  std::optional<std::string> byteString() {
+  // An unshared byte string (type '+'), a view of the data; nothing for nil.
+  std::optional<std::string_view> byteString() {
     const int h = head();
     if (h == nil) return std::nullopt;
     const std::int64_t length = integerAfter(h);
     if (length < 0) throw Damage{};
     const auto bytes = reader_.take(static_cast<std::uint64_t>(length));
     if (!bytes) throw Damage{};
-    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   }
 
   // A shared string: new (it joins the string table) or a reference to one.
@@ -130,7 +130,7 @@ class Decoder {
     if (h == newItem) {
       auto text = byteString();
       if (!text) throw Damage{};
-      strings_.push_back(std::make_shared<const std::string>(std::move(*text)));
+      strings_.push_back(std::make_shared<const std::string>(*text));
       return strings_.back();
     }
     const std::int64_t index = integerAfter(h) - referenceBase;
