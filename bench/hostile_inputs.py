@@ -229,6 +229,8 @@ def classes():
     yield "clr", "keyed: a 1 MB catalogue name for 3,000 keys", lambda: clr.keyed_catalogue_shared(MIB, 3000)
     yield "clr", "keyed: 20,000 colours", lambda: clr.keyed_many(20000)
     yield "clr", "keyed: 20,000 colours, each its own ICC profile", lambda: clr.keyed_icc_spaces(20000)
+    yield "clr", "keyed: 130,000 colours (15 MB)", lambda: clr.keyed_many(130000)
+    yield "clr", "typedstream: 500,000 colours (15 MB)", lambda: clr.typed_many(500000)
     yield "clr", "typedstream: 1 MB key in 3,000 pairs", lambda: clr.typed_key_shared(MIB, 3000)
     yield "clr", "typedstream: 1 MB class name for 3,000 colours", lambda: clr.typed_class_shared(MIB, 3000)
     yield "clr", "typedstream: 1 MB catalogue for 3,000 colours", lambda: clr.typed_catalogue_shared(MIB, 3000)

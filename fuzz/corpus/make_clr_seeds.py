@@ -405,6 +405,14 @@ def typed_kinds():
     return t.bytes()
 
 
+def typed_many(count):
+    """`count` distinct keys and colours."""
+    t = TypedStream(count)
+    for i in range(count):
+        t.pair(), t.rgb_object(2, (i % 256 / 256, 0.5, 0, 1)), t.string_object(str(i).encode())
+    return t.bytes()
+
+
 def typed_key_shared(length, pairs):
     """One key of `length` letters, referred to by every pair."""
     t = TypedStream(pairs)
