@@ -81,13 +81,15 @@ TEST(PaletteImport, PhotoshopSwatchesAndTheLabOption) {
 TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
   std::string gpl = "GIMP Palette\nName: Many\n";
   for (int i = 0; i < 40; ++i) gpl += std::to_string(i) + " 0 0 c" + std::to_string(i) + "\n";
+  const platform::Data clr =
+      platform::readFile(platform::URL::fileURL((fixtures / "clr" / "ts_apple-ios_calibrated-rgb.clr").string()));
   const platform::Data ase =
       platform::readFile(platform::URL::fileURL((fixtures / "ase" / "sampler_rgb-gray_group.ase").string()));
   const struct {
     const char* extension;
     platform::Data bytes;
     std::int64_t total;
-  } cases[] = {{"gpl", test::bytes(gpl), 40}, {"ase", ase, 5}};
+  } cases[] = {{"gpl", test::bytes(gpl), 40}, {"ase", ase, 5}, {"clr", clr, 8}};
   for (const auto& c : cases) {
     const ImportResult all = PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{});
     const ImportResult some =
