@@ -1,0 +1,81 @@
+#include "cli/palette_writers.hpp"
+
+#include <algorithm>
+
+#include "vantel/core/documents/palette_file.hpp"
+#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/platform/foundation/json_writer.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
+
+namespace vantel::cli {
+namespace {
+
+constexpr PaletteWriter writers[] = {
+    {"color-palette", Palette::fileExtension, writeDocument},
+};
+
+void put(std::string_view text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
+
+// Colours are encoded this many at a time: the tree of a chunk is small, and
+// the per-chunk work is spread over many colours.
+constexpr std::size_t chunkSize = 1024;
+
+}  // namespace
+
+std::span<const PaletteWriter> paletteWriters() { return writers; }
+
+const PaletteWriter* writerWithID(std::string_view id) {
+  const auto found = std::find_if(std::begin(writers), std::end(writers), [&](const auto& w) { return w.id == id; });
+  return found == std::end(writers) ? nullptr : found;
+}
+
+const PaletteWriter* writerForExtension(std::string_view extension) {
+  const std::string lower = platform::unicode::lowercased(extension);
+  const auto found =
+      std::find_if(std::begin(writers), std::end(writers), [&](const auto& w) { return w.extension == lower; });
+  return found == std::end(writers) ? nullptr : found;
+}
+
+void writeDocument(const Palette& palette, std::FILE* out) {
+  const platform::JSONEncoder encoder{true, true};
+  // The document without its colours, whose empty list the colours then
+  // replace. A string cannot hold a raw line break, so the marker is found
+  // only where the writer put the member.
+  const Palette shell(palette.id, palette.name, {}, palette.createdDate, palette.modifiedDate, palette.isFavorite);
+  const platform::Data headData = encoder.encode(PaletteFile(shell).encode());
+  const std::string_view head(reinterpret_cast<const char*>(headData.data()), headData.size());
+  constexpr std::string_view marker = "\n  \"colors\" : []";
+  const std::size_t at = head.find(marker);
+  if (palette.colors.empty() || at == std::string_view::npos) {
+    const platform::Data whole = PaletteFileService::encode(palette);
+    return put({reinterpret_cast<const char*>(whole.data()), whole.size()}, out);
+  }
+  put(head.substr(0, at + marker.size() - 1), out);
+  bool first = true;
+  for (std::size_t start = 0; start < palette.colors.size(); start += chunkSize) {
+    const auto from = palette.colors.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto to = from + static_cast<std::ptrdiff_t>(std::min(chunkSize, palette.colors.size() - start));
+    const Palette chunk(palette.id, palette.name, std::vector<PaletteColor>(from, to), palette.createdDate,
+                        palette.modifiedDate, palette.isFavorite);
+    const platform::JSONValue document = PaletteFile(chunk).encode();
+    const auto& members = std::get<platform::JSONValue::Object>(document.storage);
+    const auto colors = std::find_if(members.begin(), members.end(), [](const auto& m) { return m.first == "colors"; });
+    for (const platform::JSONValue& entry : std::get<platform::JSONValue::Array>(colors->second.storage)) {
+      const platform::Data encoded = encoder.encode(entry);
+      put(first ? "\n    " : ",\n    ", out);
+      first = false;
+      // Two levels deeper than the writer put it: inside the document's list.
+      std::string_view rest(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+      for (std::size_t line = rest.find('\n'); line != std::string_view::npos; line = rest.find('\n')) {
+        put(rest.substr(0, line + 1), out);
+        put("    ", out);
+        rest.remove_prefix(line + 1);
+      }
+      put(rest, out);
+    }
+  }
+  put("\n  ]", out);
+  put(head.substr(at + marker.size()), out);
+}
+
+}  // namespace vantel::cli
