@@ -21,6 +21,8 @@ test_packages=(
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
   # the Debian package: built, checked, installed and read
   dpkg-dev lintian man-db
+  # the command line's completion, loaded in each shell
+  bash-completion zsh fish
 )
 case "$mode" in
   build) packages=("${build_packages[@]}") ;;
