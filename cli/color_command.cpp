@@ -39,7 +39,7 @@ void color(const std::string& text, const std::optional<std::string>& opacityTex
       {"cssVariable", ColorEngine::formatCSSVariable(color)},
   };
   if (!json) {
-    for (const auto& [label, value] : fields) std::printf("%s: %s\n", label, escapeControls(value).c_str());
+    for (const auto& [label, value] : fields) std::printf("%s: %s\n", label, terminalText(value).c_str());
     return;
   }
   platform::JSONValue::Object object;

@@ -33,7 +33,7 @@ bool colors(const Inputs& inputs, const std::string& format, const std::string& 
                           if (several) std::fputs(heading(file, index).c_str(), stdout);
                           std::size_t number = 0;
                           for (const PaletteColor& color : result.palette.colors) {
-                            std::string line = escapeControls(chosen->second(color, ++number));
+                            std::string line = terminalText(chosen->second(color, ++number));
                             line += '\n';
                             std::fwrite(line.data(), 1, line.size(), stdout);
                           }

@@ -5,7 +5,6 @@
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
 #include "cli/numbers.hpp"
-#include "cli/output_file.hpp"
 #include "cli/palette_files.hpp"
 #include "cli/palette_writers.hpp"
 #include "cli/terminal_text.hpp"
@@ -15,43 +14,16 @@
 namespace vantel::cli {
 namespace {
 
-std::string writerExtensions() {
-  std::string list;
-  for (const PaletteWriter& writer : paletteWriters())
-    list += (list.empty() ? "." : ", .") + std::string(writer.extension);
-  return list;
-}
-
-std::string writerIDs() {
-  std::string list;
-  for (const PaletteWriter& writer : paletteWriters()) list += (list.empty() ? "" : ", ") + std::string(writer.id);
-  return list;
-}
-
-const PaletteWriter& writerWithIDOrFail(const std::string& id) {
-  if (const PaletteWriter* writer = writerWithID(id)) return *writer;
-  if (ExportFormat::fromRawValue(id)) throw UsageFailure("this build has no writer for the " + id + " export yet");
-  throw UsageFailure("unknown --format \"" + id + "\" (" + writerIDs() + ")");
-}
-
 // The writer is chosen, and a wrong choice refused, before anything is read.
-const PaletteWriter& chosenWriter(const std::string& output, const std::optional<std::string>& format) {
-  if (format) return writerWithIDOrFail(*format);
-  if (isStandardStream(output)) throw UsageFailure("standard output has no extension: name the format with --format");
-  const std::string extension = platform::URL::fileURL(output).pathExtension();
-  if (const PaletteWriter* writer = writerForExtension(extension)) return *writer;
-  throw UsageFailure("no writer owns " +
-                     (extension.empty() ? "files without an extension" : "." + extension + " files") + " (" +
-                     writerExtensions() + "); name one with --format");
+OutputFormat chosenFormat(const std::string& output, const std::optional<std::string>& format) {
+  return format ? namedFormat(*format) : formatForOutput(output);
 }
 
-void write(const Palette& palette, const PaletteWriter& writer, const std::string& output, bool force) {
-  OutputFile file(output, force);
-  writer.write(palette, file.stream());
-  file.commit();
+void write(const Palette& palette, OutputFormat format, const std::string& output, bool force) {
+  writePalette(palette, format, output, force);
   // Status lines go to stderr, so that standard output holds only output.
-  if (!file.isStandardOutput())
-    std::fprintf(stderr, "%s: %s colors written\n", escapeControls(output).c_str(),
+  if (!isStandardStream(output))
+    std::fprintf(stderr, "%s: %s colors written\n", terminalText(output).c_str(),
                  decimal(static_cast<std::int64_t>(palette.colors.size())).c_str());
 }
 
@@ -62,36 +34,35 @@ bool isFolder(const std::string& path) {
 
 // The name of one export among several in a folder: the input's base name
 // with the format's extension.
-std::string exportPath(const std::string& folder, const std::string& file, std::string_view extension) {
+std::string exportPath(const std::string& folder, const std::string& file, OutputFormat format) {
   const std::string base =
       isStandardStream(file) ? "stdin" : platform::URL::fileURL(file).deletingPathExtension().lastPathComponent();
-  return platform::URL::fileURL(folder).appendingPathComponent(base + "." + std::string(extension)).path();
+  return platform::URL::fileURL(folder).appendingPathComponent(base + "." + extensionOf(format)).path();
 }
 
 }  // namespace
 
 void convert(const Inputs& input, const std::string& output, const std::optional<std::string>& format, bool force) {
-  const PaletteWriter& writer = chosenWriter(output, format);
-  write(importFile(input.files.at(0), input.from).palette, writer, output, force);
+  const OutputFormat chosen = chosenFormat(output, format);
+  write(importFile(input.files.at(0), input.from).palette, chosen, output, force);
 }
 
 void merge(const Inputs& inputs, const std::string& output, const std::optional<std::string>& format,
            bool removeDuplicates, bool force) {
-  const PaletteWriter& writer = chosenWriter(output, format);
+  const OutputFormat chosen = chosenFormat(output, format);
   Palette merged = importFile(inputs.files.at(0), inputs.from).palette;
   for (std::size_t i = 1; i < inputs.files.size(); ++i)
     merged.merge(importFile(inputs.files[i], inputs.from).palette, removeDuplicates);
-  write(merged, writer, output, force);
+  write(merged, chosen, output, force);
 }
 
-bool exportPalettes(const Inputs& inputs, const std::string& format, const std::optional<std::string>& output,
-                    bool force) {
-  if (!ExportFormat::fromRawValue(format)) {
+bool exportPalettes(const Inputs& inputs, const std::string& id, const std::optional<std::string>& output, bool force) {
+  const auto format = ExportFormat::fromRawValue(id);
+  if (!format) {
     std::string ids;
     for (const auto c : ExportFormat::allCases) ids += (ids.empty() ? "" : ", ") + std::string(ExportFormat(c).id());
-    throw UsageFailure("unknown export format \"" + format + "\" (" + ids + ")");
+    throw UsageFailure("unknown export format \"" + id + "\" (" + ids + ")");
   }
-  const PaletteWriter& writer = writerWithIDOrFail(format);
   const bool several = inputs.files.size() > 1;
   const bool toFolder = several && output && !isStandardStream(*output);
   if (toFolder && !isFolder(*output))
@@ -99,9 +70,9 @@ bool exportPalettes(const Inputs& inputs, const std::string& format, const std::
   return forEachPalette(inputs.files, inputs.from,
                         [&](const std::string& file, std::size_t index, const ImportResult& result) {
                           if (toFolder)
-                            return write(result.palette, writer, exportPath(*output, file, writer.extension), force);
+                            return write(result.palette, *format, exportPath(*output, file, *format), force);
                           if (several) std::fputs(heading(file, index).c_str(), stdout);
-                          write(result.palette, writer, output.value_or("-"), force);
+                          write(result.palette, *format, output.value_or("-"), force);
                         });
 }
 

@@ -8,7 +8,7 @@ namespace vantel::cli {
 
 void report(const std::exception& failure) {
   // File names and readers' messages may hold anything.
-  std::fprintf(stderr, "vantel: %s\n", escapeControls(failure.what()).c_str());
+  std::fprintf(stderr, "vantel: %s\n", terminalText(failure.what()).c_str());
 }
 
 }  // namespace vantel::cli

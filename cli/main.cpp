@@ -27,7 +27,7 @@ std::string footer(const char* examples) { return std::string("Examples:\n") + e
 
 void usageError(const std::string& message) {
   std::fprintf(stderr, "vantel: %s\nRun 'vantel --help' for more information.\n",
-               vantel::cli::escapeControls(message).c_str());
+               vantel::cli::terminalText(message).c_str());
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ bool forEachPalette(const std::vector<std::string>& files, const std::optional<s
 }
 
 std::string heading(const std::string& file, std::size_t index) {
-  return (index == 0 ? "==> " : "\n==> ") + escapeControls(displayName(file)) + " <==\n";
+  return (index == 0 ? "==> " : "\n==> ") + terminalText(displayName(file)) + " <==\n";
 }
 
 bool isReadableExtension(std::string_view extension) { return PaletteFileService::canImport(extension); }

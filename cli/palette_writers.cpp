@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
+#include "cli/failures.hpp"
+#include "cli/palette_files.hpp"
 #include "vantel/core/documents/palette_file.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
-#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::cli {
 namespace {
-
-constexpr PaletteWriter writers[] = {
-    {"color-palette", Palette::fileExtension, writeDocument},
-};
 
 void put(std::string_view text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
 
@@ -20,20 +19,58 @@ void put(std::string_view text, std::FILE* out) { std::fwrite(text.data(), 1, te
 // the per-chunk work is spread over many colours.
 constexpr std::size_t chunkSize = 1024;
 
-}  // namespace
-
-std::span<const PaletteWriter> paletteWriters() { return writers; }
-
-const PaletteWriter* writerWithID(std::string_view id) {
-  const auto found = std::find_if(std::begin(writers), std::end(writers), [&](const auto& w) { return w.id == id; });
-  return found == std::end(writers) ? nullptr : found;
+std::string extensions() {
+  std::string list;
+  for (const auto c : PaletteFileFormat::allCases)
+    list += (list.empty() ? "." : ", .") + std::string(PaletteFileFormat(c).fileExtension());
+  for (const auto c : ExportFormat::allCases) list += ", ." + std::string(ExportFormat(c).fileExtension());
+  return list;
 }
 
-const PaletteWriter* writerForExtension(std::string_view extension) {
-  const std::string lower = platform::unicode::lowercased(extension);
-  const auto found =
-      std::find_if(std::begin(writers), std::end(writers), [&](const auto& w) { return w.extension == lower; });
-  return found == std::end(writers) ? nullptr : found;
+}  // namespace
+
+std::string formatIDs() {
+  std::string list;
+  for (const auto c : PaletteFileFormat::allCases)
+    list += (list.empty() ? "" : ", ") + std::string(PaletteFileFormat(c).id());
+  for (const auto c : ExportFormat::allCases) list += ", " + std::string(ExportFormat(c).id());
+  return list;
+}
+
+OutputFormat namedFormat(const std::string& id) {
+  if (const auto format = PaletteFileService::outputFormatNamed(id)) return *format;
+  throw UsageFailure("unknown --format \"" + id + "\" (" + formatIDs() + ")");
+}
+
+OutputFormat formatForOutput(const std::string& output) {
+  if (isStandardStream(output)) throw UsageFailure("standard output has no extension: name the format with --format");
+  const std::string extension = platform::URL::fileURL(output).pathExtension();
+  if (const auto format = PaletteFileService::outputFormat(extension)) return *format;
+  throw UsageFailure("no writer owns " +
+                     (extension.empty() ? std::string("files without an extension") : "." + extension + " files") +
+                     " (" + extensions() + "); name one with --format");
+}
+
+std::string extensionOf(OutputFormat format) {
+  return std::visit([](auto f) { return std::string(f.fileExtension()); }, format);
+}
+
+void writePalette(const Palette& palette, OutputFormat format, const std::string& output, bool force) {
+  try {
+    const platform::Data data = PaletteFileService::exportData(palette, format);
+    if (isStandardStream(output)) {
+      std::fwrite(data.data(), 1, data.size(), stdout);
+      return;
+    }
+    platform::writeFile(data, platform::URL::fileURL(output),
+                        force ? platform::WriteMode::atomic : platform::WriteMode::atomicWithoutReplacing);
+  } catch (const platform::CocoaError& error) {
+    if (error.code == platform::CocoaError::fileWriteFileExists)
+      throw FileFailure(output, "already exists (use --force to replace it)");
+    throw FileFailure(displayName(output), error.what());
+  } catch (const std::exception& error) {  // a palette the format cannot hold
+    throw FileFailure(displayName(output), error.what());
+  }
 }
 
 void writeDocument(const Palette& palette, std::FILE* out) {

@@ -1,36 +1,36 @@
 #pragma once
 
 #include <cstdio>
-#include <span>
 #include <string>
-#include <string_view>
 
+#include "vantel/core/documents/palette_export.hpp"
 #include "vantel/core/model/palette.hpp"
 
-// The files `convert`, `merge` and `export` can write, one table for all:
-// what --format names, the extension that chooses a writer, and the writer.
+// Writing palettes for `convert`, `merge` and `export`, in the formats that
+// the core's output-format lookup names.
 namespace vantel::cli {
 
-struct PaletteWriter {
-  /// What --format takes.
-  std::string_view id;
-  /// The output extension that chooses this writer, without the dot.
-  std::string_view extension;
-  /// Writes the palette as it goes.
-  void (*write)(const Palette& palette, std::FILE* out);
-};
+/// The format --format names (a palette file's or an export format's id);
+/// a usage error for any other text.
+OutputFormat namedFormat(const std::string& id);
 
-/// Every writer this build has.
-std::span<const PaletteWriter> paletteWriters();
+/// The format that owns OUTPUT's extension; a usage error when no writer
+/// owns it, or for standard output, which has none.
+OutputFormat formatForOutput(const std::string& output);
 
-/// The writer --format names; null for any other text.
-const PaletteWriter* writerWithID(std::string_view id);
+/// The ids --format takes, as "color-palette, gpl, ..." for messages.
+std::string formatIDs();
 
-/// The writer of files with this extension (any case); null when none owns it.
-const PaletteWriter* writerForExtension(std::string_view extension);
+/// The extension an export of this format is written with.
+std::string extensionOf(OutputFormat format);
 
-/// The palette document, written colour by colour: the same bytes as
-/// `PaletteFileService::encode`, without the whole JSON tree in memory.
+/// Writes the palette in the format to `output` ("-" for standard output),
+/// atomically; an existing file is replaced only with `force`. Throws
+/// `FileFailure` naming the output.
+void writePalette(const Palette& palette, OutputFormat format, const std::string& output, bool force);
+
+/// The palette document: the same bytes as `PaletteFileService::encode`,
+/// made colour by colour instead of from the whole JSON tree.
 void writeDocument(const Palette& palette, std::FILE* out);
 
 }  // namespace vantel::cli

@@ -48,7 +48,7 @@ void printJSON(JSONStream& json, const std::string& file, const ImportResult& re
 }
 
 void printText(const ImportResult& result, ColorDepth depth) {
-  put("Name: " + escapeControls(result.palette.name) + "\nSource format: " + escapeControls(result.sourceFormat) +
+  put("Name: " + terminalText(result.palette.name) + "\nSource format: " + terminalText(result.sourceFormat) +
       "\nColors: " + decimal(result.importedCount) + "\n");
   const auto& colors = result.palette.colors;
   // Names are escaped once for measuring and once for printing, so that
@@ -56,7 +56,7 @@ void printText(const ImportResult& result, ColorDepth depth) {
   std::size_t nameWidth = 0;
   std::size_t opacityWidth = 0;
   for (const PaletteColor& color : colors) {
-    nameWidth = std::max(nameWidth, platform::unicode::columnWidth(escapeControls(color.name.value_or(""))));
+    nameWidth = std::max(nameWidth, platform::unicode::columnWidth(terminalText(color.name.value_or(""))));
     opacityWidth = std::max(opacityWidth, opacityText(color.opacity, result.sourceFormat).size());
   }
   const std::size_t indexWidth = decimal(static_cast<std::int64_t>(colors.size())).size();
@@ -71,8 +71,8 @@ void printText(const ImportResult& result, ColorDepth depth) {
     const std::string number = decimal(static_cast<std::int64_t>(i + 1));
     line.append(indexWidth - number.size(), ' ');
     line += number + "  ";
-    line += padded(escapeControls(color.name.value_or("")), nameWidth) + "  ";
-    line += escapeControls(color.hex) + "  ";
+    line += padded(terminalText(color.name.value_or("")), nameWidth) + "  ";
+    line += terminalText(color.hex) + "  ";
     const std::string opacity = opacityText(color.opacity, result.sourceFormat);
     line += opacity + std::string(opacityWidth - opacity.size(), ' ') + "  ";
     line += color.colorSpace.rawValue();

@@ -5,7 +5,7 @@
 
 namespace vantel::cli {
 
-std::string escapeControls(std::string_view text) {
+std::string terminalText(std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
   const std::string valid = platform::unicode::repairedUTF8(text);
   std::string out;

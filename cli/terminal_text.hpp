@@ -9,8 +9,8 @@ namespace vantel::cli {
 /// Text from a file or an argument as it may go to a terminal: ill-formed
 /// UTF-8 repaired and every control character (C0, DEL and C1) written as
 /// an escape ("\n", "\x1b", "\u009b"), so that a name cannot move the
-/// cursor, clear the screen or forge a line of output.
-std::string escapeControls(std::string_view text);
+/// cursor, clear or retitle the terminal, or forge a line of output.
+std::string terminalText(std::string_view text);
 
 /// The text followed by spaces up to `columns` terminal columns; East Asian
 /// wide characters take two columns, combining marks none.

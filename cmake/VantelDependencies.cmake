@@ -5,6 +5,7 @@
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
     ICU      icu-uc              libicu-dev
+    ICU      icu-i18n            libicu-dev
     UUID     uuid                uuid-dev
     DRAWING  cairo               libcairo2-dev
     DRAWING  pangocairo          libpango1.0-dev
@@ -12,7 +13,9 @@ set(VANTEL_DEPENDENCIES
     DRAWING  fontconfig          libfontconfig-dev
     DRAWING  libpng              libpng-dev
     DRAWING  lcms2               liblcms2-dev
-    DRAWING  libplist-2.0        libplist-dev)
+    DRAWING  libplist-2.0        libplist-dev
+    CONTAINERS libzip            libzip-dev
+    CONTAINERS libxml-2.0        libxml2-dev)
 
 find_package(PkgConfig REQUIRED)
 set(VANTEL_DEPENDENCY_GROUPS)

@@ -1,3 +1,16 @@
+# All three executables read their arguments with CLI11 (header only).
+find_package(CLI11 CONFIG QUIET)
+if(NOT CLI11_FOUND)
+  find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
+endif()
+function(vantel_use_cli11 target)
+  if(TARGET CLI11::CLI11)
+    target_link_libraries(${target} PRIVATE CLI11::CLI11)
+  else()
+    target_include_directories(${target} SYSTEM PRIVATE "${CLI11_INCLUDE_DIR}")
+  endif()
+endfunction()
+
 # The deliverables: each links the core, its own provider and the
 # platform's extension entry, which is its main. The entries belong to the
 # platform layer and see only its headers.
@@ -13,6 +26,7 @@ vantel_warnings(vantel_preview_provider)
 
 add_library(vantel_thumbnailer_entry OBJECT platform/extension/thumbnailer_main.cpp)
 target_link_libraries(vantel_thumbnailer_entry PRIVATE vantel_platform)
+vantel_use_cli11(vantel_thumbnailer_entry)
 vantel_warnings(vantel_thumbnailer_entry)
 
 add_executable(vantel-thumbnailer thumbnail/extension.cpp)
@@ -26,6 +40,7 @@ if(VANTEL_BUILD_VIEWER)
   pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
   add_library(vantel_quicklook_entry OBJECT platform/extension/quicklook_main.cpp platform/extension/preview_window.cpp)
   target_link_libraries(vantel_quicklook_entry PRIVATE vantel_platform PkgConfig::GTK4 PkgConfig::DRAWING)
+  vantel_use_cli11(vantel_quicklook_entry)
   vantel_warnings(vantel_quicklook_entry)
   add_executable(vantel-quicklook quicklook/extension.cpp)
   target_link_libraries(vantel-quicklook PRIVATE vantel_quicklook_entry vantel_preview_provider PkgConfig::GTK4
@@ -40,10 +55,6 @@ if(VANTEL_BUILD_VIEWER)
 endif()
 
 # The command line.
-find_package(CLI11 CONFIG QUIET)
-if(NOT CLI11_FOUND)
-  find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
-endif()
 file(GLOB VANTEL_CLI_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cli/*.cpp")
 list(FILTER VANTEL_CLI_SOURCES EXCLUDE REGEX "/cli/main\\.cpp$")
 # Everything but main in a library of its own, which the tests of the
@@ -54,10 +65,6 @@ target_link_libraries(vantel_cli PUBLIC vantel_core)
 vantel_warnings(vantel_cli)
 add_executable(vantel cli/main.cpp)
 target_link_libraries(vantel PRIVATE vantel_cli)
-if(TARGET CLI11::CLI11)
-  target_link_libraries(vantel PRIVATE CLI11::CLI11)
-else()
-  target_include_directories(vantel SYSTEM PRIVATE "${CLI11_INCLUDE_DIR}")
-endif()
+vantel_use_cli11(vantel)
 vantel_warnings(vantel)
 install(TARGETS vantel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -19,6 +19,5 @@ target_include_directories(vantel_platform PUBLIC
   $<BUILD_INTERFACE:${VANTEL_INCLUDE_ROOT}/platform>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(vantel_platform
-  PUBLIC PkgConfig::JSON
-  PRIVATE PkgConfig::ICU PkgConfig::UUID PkgConfig::DRAWING)
+  PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::DRAWING PkgConfig::CONTAINERS)
 vantel_warnings(vantel_platform)

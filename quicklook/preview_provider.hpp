@@ -5,8 +5,8 @@
 
 namespace vantel {
 
-/// The preview extension's principal class: shows a palette document as a
-/// 640 × 480 picture in an image view.
+/// The preview extension's principal class: shows a palette document, or
+/// any file that import reads, as a 640 × 480 picture in an image view.
 class PreviewProvider : public platform::ViewController, public platform::PreviewingController {
  public:
   static constexpr platform::Size previewSize{640, 480};
@@ -14,8 +14,8 @@ class PreviewProvider : public platform::ViewController, public platform::Previe
   using platform::ViewController::ViewController;
 
   /// A read error goes to the handler unchanged; bytes that do not decode
-  /// give the Cocoa error 259 with no details. The view and preferred size
-  /// are set only on success, before the handler is called.
+  /// or import give the Cocoa error 259 with no details. The view and
+  /// preferred size are set only on success, before the handler is called.
   void preparePreviewOfFile(const platform::URL& url, const CompletionHandler& handler) override;
 };
 

@@ -21,9 +21,14 @@ test_packages=(
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
   # the Debian package: built, checked, installed and read
   dpkg-dev lintian man-db
+  # the export checks: real parsers in node (installed from the npm registry by the test) and Python
+  nodejs python3
   # the command line's completion, loaded in each shell
   bash-completion zsh fish
 )
+# Debian's npm only where node came without one: NodeSource's nodejs holds
+# its own npm and conflicts with Debian's package.
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 case "$mode" in
   build) packages=("${build_packages[@]}") ;;
   test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;

@@ -1,29 +1,91 @@
 #include "thumbnail/thumbnail_provider.hpp"
 
+#include <exception>
+#include <new>
+
+#include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel {
+namespace {
+
+// Neither desktop host bounds a thumbnailer's time or memory; no palette
+// file comes near this.
+constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
+
+// Palette documents, and files of no format that import knows, keep the
+// document path: they are decoded as documents whatever their name.
+bool isForeignFormat(const platform::URL& url) {
+  const std::string extension = platform::unicode::lowercased(url.pathExtension());
+  return extension != Palette::fileExtension && PaletteFileService::canImport(extension);
+}
+
+// A foreign file as the picture needs it, or nothing when its reader
+// refuses it. Colours past those the picture shows are only counted.
+std::optional<ImportResult> importedPalette(const platform::URL& url) {
+  try {
+    return PaletteFileService::import(url, ImportOptions{.convertLab = true,
+                                                         .maximumBytes = maximumFileBytes,
+                                                         .maximumColors = PalettePreviewRenderer::maximumSwatches});
+  } catch (const platform::CocoaError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;  // says nothing about the file
+  } catch (const std::exception&) {
+    return std::nullopt;  // each reader's own error type
+  }
+}
+
+void draw(const platform::Image& picture, platform::Size size) {
+  picture.drawInRect(platform::Rect(0, 0, size.width, size.height));
+}
+
+}  // namespace
 
 void ThumbnailProvider::provideThumbnail(std::shared_ptr<const platform::FileThumbnailRequest> request,
                                          const CompletionHandler& handler) {
+  const platform::URL& url = request->fileURL;
+  const platform::Size size = request->maximumSize;
+  if (isForeignFormat(url)) {
+    std::optional<ImportResult> palette;
+    try {
+      palette = importedPalette(url);
+    } catch (const platform::CocoaError& error) {
+      handler(nullptr, error);
+      return;
+    }
+    if (!palette) {
+      // Imported before the reply, so the refusal is the host's error, and names the file.
+      handler(nullptr, platform::CocoaError(platform::CocoaError::fileReadCorruptFile, url.path()));
+      return;
+    }
+    auto imported = std::make_shared<const ImportResult>(std::move(*palette));
+    auto drawImported = [request, imported](platform::GraphicsContext*) {
+      const platform::Size size = request->maximumSize;
+      draw(PalettePreviewRenderer::render(*imported, size), size);
+      return true;
+    };
+    handler(platform::ThumbnailReply::replyWithContextSize(size, std::move(drawImported)), std::nullopt);
+    return;
+  }
+
   std::shared_ptr<const platform::Data> bytes;
   try {
-    bytes = std::make_shared<const platform::Data>(platform::readFile(request->fileURL));
+    bytes = std::make_shared<const platform::Data>(platform::readFile(url, maximumFileBytes));
   } catch (const platform::CocoaError& error) {
     handler(nullptr, error);
     return;
   }
-
-  const platform::Size size = request->maximumSize;
-  auto draw = [request, bytes](platform::GraphicsContext*) {
+  auto drawDocument = [request, bytes](platform::GraphicsContext*) {
     const platform::Size size = request->maximumSize;
     const auto picture = PalettePreviewRenderer::render(*bytes, size);
     if (!picture) return false;
-    picture->drawInRect(platform::Rect(0, 0, size.width, size.height));
+    draw(*picture, size);
     return true;
   };
-  handler(platform::ThumbnailReply::replyWithContextSize(size, std::move(draw)), std::nullopt);
+  handler(platform::ThumbnailReply::replyWithContextSize(size, std::move(drawDocument)), std::nullopt);
 }
 
 }  // namespace vantel

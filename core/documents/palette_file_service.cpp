@@ -13,8 +13,6 @@ const platform::ContentType& contentType() {
   return type;
 }
 
-Palette load(const platform::URL& url) { return decode(platform::readFile(url)); }
-
 Palette load(const platform::URL& url, std::size_t maximumBytes) {
   return decode(platform::readFile(url, maximumBytes));
 }

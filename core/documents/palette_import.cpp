@@ -1,9 +1,17 @@
 #include "vantel/core/documents/palette_import.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/importers/aco_importer.hpp"
+#include "vantel/core/importers/act_importer.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/core/importers/clr_importer.hpp"
+#include "vantel/core/importers/gpl_importer.hpp"
+#include "vantel/core/importers/kpl_importer.hpp"
+#include "vantel/core/importers/procreate_importer.hpp"
+#include "vantel/core/importers/soc_importer.hpp"
 #include "vantel/platform/appkit/color_list.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -17,40 +25,82 @@ ImportResult documentResult(Palette palette) {
   return ImportResult{std::move(palette), "color-palette", count};
 }
 
+using FileReader = ImportResult (*)(const platform::URL&);
+using DataReader = ImportResult (*)(const platform::Data&, std::string, const ImportOptions&);
+
+// Every reader, by the lower-cased extension it owns: one entry from a file
+// (the plain import) and one from bytes (the executables' import).
+struct Reader {
+  std::string_view extension;
+  FileReader fromFile;
+  DataReader fromData;
+};
+
+const std::array readers{
+    Reader{"ase", [](const platform::URL& url) { return ASEImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return ASEImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"clr", [](const platform::URL& url) { return CLRImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             const auto list = platform::ColorList::fromData(name, data);
+             if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
+             return CLRImporter::importPalette(*list, name);
+           }},
+    Reader{"gpl", [](const platform::URL& url) { return GPLImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return GPLImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"aco", [](const platform::URL& url) { return ACOImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             return ACOImporter::importPalette(data, std::move(name));
+           }},
+    Reader{"act", [](const platform::URL& url) { return ACTImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             return ACTImporter::importPalette(data, std::move(name));
+           }},
+    Reader{"soc", [](const platform::URL& url) { return SOCImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             return SOCImporter::importPalette(data, std::move(name));
+           }},
+    Reader{"kpl", [](const platform::URL& url) { return KPLImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             return KPLImporter::importPalette(data, std::move(name));
+           }},
+    Reader{"swatches", [](const platform::URL& url) { return ProcreateImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             return ProcreateImporter::importPalette(data, std::move(name));
+           }},
+    Reader{Palette::fileExtension, [](const platform::URL& url) { return documentResult(load(url)); },
+           [](const platform::Data& data, std::string, const ImportOptions&) { return documentResult(decode(data)); }},
+};
+
+const Reader& readerFor(std::string_view extensionText) {
+  const std::string extension = platform::unicode::lowercased(extensionText);
+  const auto found =
+      std::find_if(readers.begin(), readers.end(), [&](const Reader& r) { return r.extension == extension; });
+  if (found == readers.end()) throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
+  return *found;
+}
+
 }  // namespace
 
-ImportResult import(const platform::URL& url) {
-  const std::string extension = platform::unicode::lowercased(url.pathExtension());
-  if (extension == "ase") return ASEImporter::importPalette(url);
-  if (extension == "aco") return ACOImporter::importPalette(url);
-  if (extension == "clr") return CLRImporter::importPalette(url);
-  if (extension == Palette::fileExtension) return documentResult(load(url));
-  throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
-}
+ImportResult import(const platform::URL& url) { return readerFor(url.pathExtension()).fromFile(url); }
 
 ImportResult import(const platform::URL& url, const ImportOptions& options) {
-  if (!canImport(url.pathExtension())) throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
-  return importData(platform::readFile(url, options.maximumBytes), url.pathExtension(),
-                    url.deletingPathExtension().lastPathComponent(), options);
+  const Reader& reader = readerFor(url.pathExtension());
+  return reader.fromData(platform::readFile(url, options.maximumBytes), url.deletingPathExtension().lastPathComponent(),
+                         options);
 }
 
-ImportResult importData(const platform::Data& data, std::string_view extensionText, std::string sourceName,
+ImportResult importData(const platform::Data& data, std::string_view extension, std::string sourceName,
                         const ImportOptions& options) {
-  const std::string extension = platform::unicode::lowercased(extensionText);
-  if (extension == "ase") return ASEImporter::importPalette(data, std::move(sourceName), options);
-  if (extension == "aco") return ACOImporter::importPalette(data, std::move(sourceName));
-  if (extension == "clr") {
-    const auto list = platform::ColorList::fromData(sourceName, data);
-    if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
-    return CLRImporter::importPalette(*list, sourceName);
-  }
-  if (extension == Palette::fileExtension) return documentResult(decode(data));
-  throw platform::CocoaError(platform::CocoaError::fileReadUnsupportedScheme);
+  return readerFor(extension).fromData(data, std::move(sourceName), options);
 }
 
 bool canImport(std::string_view extensionText) {
   const std::string extension = platform::unicode::lowercased(extensionText);
-  return extension == "ase" || extension == "aco" || extension == "clr" || extension == Palette::fileExtension;
+  return std::any_of(readers.begin(), readers.end(), [&](const Reader& r) { return r.extension == extension; });
 }
 
 }  // namespace vantel::PaletteFileService

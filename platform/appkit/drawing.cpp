@@ -4,6 +4,7 @@
 
 #include "vantel/platform/appkit/drawing_record.hpp"
 #include "vantel/platform/appkit/internal/font_setup.hpp"
+#include "vantel/platform/appkit/internal/graphics_backend.hpp"
 
 namespace vantel::platform {
 namespace {
@@ -67,7 +68,7 @@ void fill(const Rect& rect, CompositingOperation operation) {
     recorder->record(FillOperation{rect, context->fillColor, operation});
   const Rect area = rect.standardized();
   if (area.isEmpty()) return;
-  cairo_t* cr = context->cairo();
+  cairo_t* cr = context->backend().cairo;
   cairo_save(cr);
   cairo_set_operator(cr, cairoOperator(operation));
   setSource(cr, context->fillColor);
@@ -80,7 +81,7 @@ void drawText(std::string_view text, Point point, const TextAttributes& attribut
   GraphicsContext* context = GraphicsContext::current();
   if (context == nullptr) return;
   record(text, point, attributes);
-  cairo_t* cr = context->cairo();
+  cairo_t* cr = context->backend().cairo;
   PangoLayout* layout = makeLayout(cr, text, attributes.font);
   pango_layout_set_single_paragraph_mode(layout, TRUE);
   PangoRectangle logical;
@@ -100,7 +101,7 @@ void drawText(std::string_view text, const Rect& rect, const TextAttributes& att
   record(text, rect, attributes);
   const Rect area = rect.standardized();
   if (area.isEmpty()) return;
-  cairo_t* cr = context->cairo();
+  cairo_t* cr = context->backend().cairo;
   PangoLayout* layout = makeLayout(cr, text, attributes.font);
   pango_layout_set_width(layout, static_cast<int>(area.width() * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);

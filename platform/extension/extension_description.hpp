@@ -6,13 +6,16 @@
 #include "vantel/platform/appkit/views.hpp"
 #include "vantel/platform/quicklook/quick_look.hpp"
 
-// What a deliverable tells its extension entry: its name and how to make its
-// principal class. Each deliverable defines exactly one of these.
+// What a deliverable tells its extension entry: its name, how to make its
+// principal class and its version (the entries see no core header, so the
+// deliverable hands it in). Each deliverable defines exactly one of these.
 namespace vantel::platform::extension {
 
 struct ThumbnailExtensionDescription {
   const char* name;
   std::function<std::unique_ptr<ThumbnailProviderBase>()> makePrincipal;
+  /// "major.minor.patch", printed by --version.
+  const char* version;
 };
 
 /// The principal class of a preview extension is a view controller that
@@ -20,6 +23,8 @@ struct ThumbnailExtensionDescription {
 struct PreviewExtensionDescription {
   const char* name;
   std::function<std::unique_ptr<ViewController>()> makePrincipal;
+  /// "major.minor.patch", printed by --version.
+  const char* version;
 };
 
 extern const ThumbnailExtensionDescription thumbnailExtension;

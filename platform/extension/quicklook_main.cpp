@@ -2,11 +2,12 @@
 // class for the preview of one file and shows the view in a window, or
 // writes its picture to a PNG file.
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "vantel/platform/appkit/font.hpp"
+#include "vantel/platform/extension/entry_arguments.hpp"
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/extension/preview_window.hpp"
@@ -29,27 +30,19 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> output;
+  const vantel::platform::extension::EntryCommandLine line{program, usage,
+                                                           vantel::platform::extension::previewExtension.version};
+  CLI::App app;
+  vantel::platform::extension::prepare(app, line);
+  std::string outputText;
   std::vector<std::string> files;
-  bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (options && (arg == "-h" || arg == "--help")) {
-      std::fputs(usage, stdout);
-      return 0;
-    } else if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "-o" || arg == "--output")) {
-      if (i + 1 >= argc) return usageError("--output needs a file name");
-      output = argv[++i];
-    } else if (options && arg.starts_with("--output=")) {
-      output = std::string(arg.substr(9));
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option " + std::string(arg));
-    } else {
-      files.emplace_back(arg);
-    }
-  }
+  const CLI::Option* outputOption =
+      app.add_option("-o,--output", outputText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("file", files);
+  if (const auto status = vantel::platform::extension::parse(app, line, argc, argv)) return *status;
+  const std::optional<std::string> output =
+      outputOption->count() > 0 ? std::optional<std::string>(outputText) : std::nullopt;
+
   if (files.size() != 1) return usageError("expected one FILE");
   const auto url = vantel::platform::URL::fromArgument(files[0]);
   if (!url) return fail("\"" + files[0] + "\" is not a local file path or file:// URI");
@@ -58,6 +51,9 @@ int main(int argc, char** argv) {
   // Ask for a display before any work, so that its absence is reported as such.
   if (!output && !vantel::platform::extension::displayAvailable())
     return fail("no display to show the preview on (set DISPLAY or WAYLAND_DISPLAY, or use --output OUT.png)");
+  // Without a window only the drawing layer needs fonts, and its in-memory
+  // configuration writes no font cache; the system's would.
+  if (output) vantel::platform::useDrawingFontsOnly();
 
   try {
     const auto controller = vantel::platform::extension::previewExtension.makePrincipal();
@@ -81,7 +77,10 @@ int main(int argc, char** argv) {
     if (output) {
       vantel::platform::writeFile(view->image()->pngData(), vantel::platform::URL::fileURL(*output),
                                   vantel::platform::WriteMode::atomic);
-      std::printf("%s\n", output->c_str());
+      // The name printed is the result a script reads: failing to print it
+      // (a full disk, a closed pipe) is a failure too.
+      if (std::printf("%s\n", output->c_str()) < 0 || std::fflush(stdout) != 0)
+        return fail("cannot print the name of the preview picture");
       return 0;
     }
     vantel::platform::extension::showPreviewWindow(*view, controller->preferredContentSize(), url->lastPathComponent());

@@ -1,18 +1,16 @@
 // vantel-thumbnailer: the freedesktop thumbnailer entry. It turns the host's
 // command line into one thumbnail request, runs the reply's drawing
 // procedure in memory and only then writes OUTPUT, in place.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vantel/platform/appkit/font.hpp"
 #include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/extension/entry_arguments.hpp"
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -22,9 +20,6 @@ namespace {
 constexpr const char* program = "vantel-thumbnailer";
 constexpr int defaultSize = 256;
 constexpr int maximumSize = 4096;
-// Neither desktop host bounds a thumbnailer's time or memory; palette
-// documents are a few kilobytes, so anything this large is not one.
-constexpr off_t maximumInputBytes = 16 << 20;
 
 constexpr const char* usage =
     "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
@@ -50,36 +45,23 @@ std::optional<int> parseSize(std::string_view text) {
   return value;
 }
 
-// Returns the exit status for a usage error or --help, nothing to go on.
+// Returns the exit status for a usage error, --help or --version; nothing to go on.
 std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
+  const vantel::platform::extension::EntryCommandLine line{program, usage,
+                                                           vantel::platform::extension::thumbnailExtension.version};
+  CLI::App app;
+  vantel::platform::extension::prepare(app, line);
+  std::string sizeText;
   std::vector<std::string> positional;
-  bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::optional<std::string_view> sizeText;
-    if (options && (arg == "-h" || arg == "--help")) {
-      std::fputs(usage, stdout);
-      return 0;
-    } else if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "-s" || arg == "--size")) {
-      if (i + 1 >= argc) return usageError("-s needs a size");
-      sizeText = argv[++i];
-    } else if (options && arg.starts_with("--size=")) {
-      sizeText = arg.substr(7);
-    } else if (options && arg.starts_with("-s")) {
-      sizeText = arg.substr(2);
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option " + std::string(arg));
-    } else {
-      positional.emplace_back(arg);
-    }
-    if (sizeText) {
-      const auto size = parseSize(*sizeText);
-      if (!size)
-        return usageError("the size must be a whole number from 1 to 4096, not \"" + std::string(*sizeText) + "\"");
-      arguments.size = *size;
-    }
+  const CLI::Option* size =
+      app.add_option("-s,--size", sizeText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("files", positional);
+  if (const auto status = vantel::platform::extension::parse(app, line, argc, argv)) return status;
+
+  if (size->count() > 0) {
+    const auto value = parseSize(sizeText);
+    if (!value) return usageError("the size must be a whole number from 1 to 4096, not \"" + sizeText + "\"");
+    arguments.size = *value;
   }
   if (positional.size() != 2) return usageError("expected INPUT and OUTPUT");
   arguments.input = positional[0];
@@ -95,10 +77,6 @@ int main(int argc, char** argv) {
 
   const auto url = vantel::platform::URL::fromArgument(arguments.input);
   if (!url) return fail("\"" + arguments.input + "\" is not a local file path or file:// URI");
-  struct stat info {};
-  if (::stat(url->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > maximumInputBytes)
-    return fail("\"" + url->path() + "\" is too large for a palette document (" + std::to_string(info.st_size) +
-                " bytes)");
 
   // Nothing may read the system's font configuration (absent in GNOME's
   // sandbox) or write a font cache: the in-memory one is the only one.
@@ -130,13 +108,10 @@ int main(int argc, char** argv) {
     if (!drew) return fail("\"" + url->path() + "\" is not a palette document");
 
     const vantel::platform::Data png = image.pngData();
-    const vantel::platform::URL output = vantel::platform::URL::fileURL(arguments.output);
-    try {
-      vantel::platform::writeFile(png, output, vantel::platform::WriteMode::inPlace);
-    } catch (const vantel::platform::CocoaError& writeError) {
-      ::unlink(arguments.output.c_str());  // a half-written thumbnail is worse than none
-      return fail(writeError.what());
-    }
+    // In place, as the hosts expect; a write that fails after truncating
+    // OUTPUT removes it, one that cannot open it leaves it alone.
+    vantel::platform::writeFile(png, vantel::platform::URL::fileURL(arguments.output),
+                                vantel::platform::WriteMode::inPlace);
   } catch (const std::exception& unexpected) {
     return fail(unexpected.what());
   }

@@ -1,12 +1,15 @@
 #include "vantel/platform/foundation/cocoa_error.hpp"
 
 #include <cstring>
+#include <utility>
 
 namespace vantel::platform {
 namespace {
 
-std::string describe(int code, const std::string& path, int errnoValue) {
+std::string describe(int code, const std::string& path, int errnoValue, const std::string& reason) {
   const std::string file = path.empty() ? std::string("The file") : "The file \"" + path + "\"";
+  if (!reason.empty())
+    return file + (code < 512 ? " couldn't be opened because " : " couldn't be saved because ") + reason + ".";
   std::string text;
   switch (code) {
     case CocoaError::fileReadNoSuchFile: text = file + " couldn't be opened because there is no such file."; break;
@@ -50,10 +53,15 @@ std::string describe(int code, const std::string& path, int errnoValue) {
 
 }  // namespace
 
-CocoaError::CocoaError(int code_, std::string path_, int errnoValue_)
-    : std::runtime_error(describe(code_, path_, errnoValue_)),
+CocoaError::CocoaError(int code_, std::string path_, int errnoValue_, std::string reason_)
+    : std::runtime_error(describe(code_, path_, errnoValue_, reason_)),
       code(code_),
       path(std::move(path_)),
-      errnoValue(errnoValue_) {}
+      errnoValue(errnoValue_),
+      reason(std::move(reason_)) {}
+
+CocoaError CocoaError::notRegularFile(int code, std::string path) {
+  return CocoaError(code, std::move(path), 0, "it is not a regular file");
+}
 
 }  // namespace vantel::platform

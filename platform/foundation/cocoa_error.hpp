@@ -24,12 +24,18 @@ class CocoaError : public std::runtime_error {
   };
 
   /// `path` names the file concerned (may be empty); `errnoValue` is the
-  /// underlying POSIX error, 0 when there is none.
-  CocoaError(int code, std::string path = {}, int errnoValue = 0);
+  /// underlying POSIX error, 0 when there is none; `reason` says why in words
+  /// where no POSIX error does (a FIFO where a file belongs), empty otherwise.
+  CocoaError(int code, std::string path = {}, int errnoValue = 0, std::string reason = {});
+
+  /// A read (256) or write (512) refused because the path names a FIFO,
+  /// device, socket or folder rather than a regular file.
+  static CocoaError notRegularFile(int code, std::string path);
 
   int code;
   std::string path;
   int errnoValue;
+  std::string reason;
 };
 
 }  // namespace vantel::platform

@@ -9,28 +9,39 @@ namespace vantel::platform {
 
 /// How `writeFile` puts the bytes in place.
 enum class WriteMode {
-  /// A temporary file in the same folder, written, synced and renamed over
-  /// the target: the target holds the old or the whole new content.
+  /// A new file in the target's folder, written, synced and then put in the
+  /// target's place in one step: the target holds the old or the whole new
+  /// content. A symbolic link at the target is followed, and the file it
+  /// leads to is replaced (the link stays); anything there that is not a
+  /// regular file is refused.
   atomic,
-  /// As `atomic`, but an existing target is kept and the write fails with
-  /// the Cocoa error 516.
+  /// As `atomic`, but anything already at the target (a dangling symbolic
+  /// link too) is kept and the write fails with the Cocoa error 516.
   atomicWithoutReplacing,
-  /// Open, truncate and write the target itself.
+  /// Open the target, refused unless it is a regular file, truncate it and
+  /// write it. When writing fails after the truncation, the file is removed
+  /// rather than left holding part of the content.
   inPlace,
 };
 
-/// Reads the whole file. Throws `CocoaError` 260 (no such file), 257 (no
-/// permission) or 256 (a directory, or any other read failure).
-Data readFile(const URL& url);
+/// 16 MiB: the bound on a file read for a desktop host (a thumbnail or a
+/// preview, which hosts ask for on every file browsed, with no time-out),
+/// and on any read whose caller names none. Palette files are far smaller.
+inline constexpr std::size_t defaultMaximumFileBytes = std::size_t{16} << 20;
 
-/// As `readFile`, but a file of more than `maximumBytes` bytes is refused
-/// with the Cocoa error 263.
-Data readFile(const URL& url, std::size_t maximumBytes);
+/// Reads the whole regular file, never more than `maximumBytes` + 1 bytes of
+/// it. Throws `CocoaError` 260 (no such file), 257 (no permission), 263
+/// (more than `maximumBytes` bytes), or 256: a folder, anything else that is
+/// not a regular file (a FIFO, device or socket, refused before any byte is
+/// read), or any other read failure.
+Data readFile(const URL& url, std::size_t maximumBytes = defaultMaximumFileBytes);
 
 /// Writes `data` to `url`. Throws `CocoaError` 513 (no permission), 640 (out
 /// of space), 642 (read-only volume), 516 (the file exists, when it may not
-/// be replaced) or 512 (any other failure); on failure an atomic write leaves
-/// the previous file untouched.
+/// be replaced) or 512 (not a regular file, or any other failure); on failure
+/// an atomic write leaves the previous file untouched and no file behind, also
+/// when the process is killed (unless the folder's file system has no unnamed
+/// files, where a killed write may leave a hidden `.vantel-*.tmp` file).
 void writeFile(const Data& data, const URL& url, WriteMode mode = WriteMode::atomic);
 
 }  // namespace vantel::platform

@@ -108,6 +108,35 @@ std::string fromUTF16(std::span<const char16_t> units) {
   return out;
 }
 
+std::u16string toUTF16(std::string_view text) {
+  std::u16string out;
+  if (isASCII(text)) {
+    out.reserve(text.size());
+    for (const char c : text) out += static_cast<char16_t>(c);
+    return out;
+  }
+  // In chunks, so that every length fits ICU's 32-bit ones; a chunk never
+  // ends inside a sequence. Each byte gives at most one unit.
+  constexpr std::size_t chunk = std::size_t{1} << 20;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.size(), start + chunk);
+    while (end < text.size() && end > start && U8_IS_TRAIL(bytes[end])) --end;
+    if (end == start) end = std::min(text.size(), start + chunk);  // only trail bytes: ill-formed anyway
+    const std::size_t offset = out.size();
+    out.resize(offset + (end - start));
+    std::int32_t length = 0;
+    std::int32_t substitutions = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data() + offset, static_cast<std::int32_t>(end - start), &length, text.data() + start,
+                         static_cast<std::int32_t>(end - start), 0xFFFD, &substitutions, &status);
+    if (U_FAILURE(status)) return {};
+    out.resize(offset + static_cast<std::size_t>(length));
+    start = end;
+  }
+  return out;
+}
+
 std::vector<std::string_view> graphemeClusters(std::string_view text) {
   std::vector<std::string_view> clusters;
   if (isASCII(text)) {

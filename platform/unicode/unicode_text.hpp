@@ -16,6 +16,8 @@ bool isValidUTF8(std::string_view text);
 
 /// UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string fromUTF16(std::span<const char16_t> units);
+/// UTF-8 text as UTF-16 code units; an ill-formed sequence becomes U+FFFD.
+std::u16string toUTF16(std::string_view text);
 
 /// The extended grapheme clusters (user-perceived characters) of valid
 /// UTF-8 text, as views into it.

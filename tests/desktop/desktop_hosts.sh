@@ -2,10 +2,14 @@
 # Runs the thumbnailer through the real desktop hosts, GNOME's thumbnail
 # factory (in its bubblewrap sandbox) and tumbler, for every size, from an
 # installation under /usr/local (the sandbox sees only /usr), and checks that
-# the picture made inside the sandbox is the one made outside it.
+# the picture made inside the sandbox is the one made outside it. Then both
+# hosts thumbnail one file of every palette format, its content type found by
+# GIO in our MIME XML, and the thumbnail must show the palette's swatches.
 # Exit 77 (skipped) where the hosts cannot run.
+#   desktop_hosts.sh BUILD_DIR EXAMPLE HOSTS_DIR [SAMPLES_DIR] [FIXTURES_DIR]
 set -euo pipefail
-build_dir=$1 example=$2 hosts=$3
+build_dir=$1 example=$2 hosts=$3 samples=${4:-} fixtures=${5:-}
+here=$(cd "$(dirname "$0")" && pwd)
 [[ -x "$hosts/gnome-thumb" && -x "$hosts/tumbler-thumb" ]] || { echo "SKIPPED: no desktop host tools at $hosts"; exit 77; }
 for tool in bwrap tumblerd dbus-daemon; do
   command -v "$tool" >/dev/null || [[ -x /usr/lib/x86_64-linux-gnu/tumbler-1/tumblerd ]] ||
@@ -56,4 +60,86 @@ else
 fi
 left=$(ls -A "$work/sandbox-tmp" | grep -v '^out\.png$' || true)
 [[ -z "$left" ]] || { echo "FAILED: the thumbnailer left files in the sandbox's /tmp: $left"; status=1; }
+
+# The colours of the swatches a picture shows: the first twelve, over the
+# window background, as RRGGBB.
+swatch_colours() {
+  local hex a c out
+  "$prefix/bin/vantel" colors "$1" --format hex-alpha | head -n 12 | while read -r hex; do
+    a=$((16#${hex:7:2})) out=
+    for c in 1 3 5; do out+=$(printf %02x $(((16#${hex:c:2} * a + 0xEC * (255 - a) + 127) / 255))); done
+    echo "$out"
+  done | sort -u
+}
+
+# Whether a 256 x 256 PNG shows each colour as a patch, and is not the background alone.
+shows_colours() {
+  local png=$1 found
+  shift
+  found=$(/usr/bin/python3 "$here/ppm_colors.py" "$png" ececec "$@")
+  awk 'NR == 1 { if ($2 > 0.9 * 256 * 256) bad = 1; next } $2 < 100 { bad = 1 } END { exit bad }' <<<"$found" ||
+    { echo "$found"; return 1; }
+}
+
+# One host's thumbnail of one file: the content type GIO detected, and the picture.
+# Prints what went wrong, nothing on success.
+host_thumbnail() {
+  local host=$1 file=$2 type=$3 out tree thumb
+  shift 3
+  if [[ $host == gnome ]]; then
+    out=$("$hosts/gnome-thumb" --size 256 --thumbnailer "$work/vantel-test.thumbnailer" --mime-xml "$xml" \
+          --timeout 20 --keep "$file" 2>&1) || true
+  else
+    out=$("$hosts/tumbler-thumb" --flavor large --thumbnailer "$work/vantel-test.thumbnailer" --mime-xml "$xml" \
+          --timeout 20 --keep "$file" 2>&1) || true
+  fi
+  tree=$(sed -n 's/^kept private tree: //p' <<<"$out")
+  thumb=$(sed -n 's/^thumbnail: *//p' <<<"$out")
+  if ! grep -Eq "^(content type|mime queued): +$type\$" <<<"$out"; then
+    echo "the content type is not $type:"; echo "$out"
+  elif ! grep -q "RESULT: OK  256x256" <<<"$out"; then
+    echo "$out"
+  elif ! shows_colours "$thumb" "$@"; then
+    echo "the thumbnail does not show the swatch colours $*"
+  fi
+  if [[ -n $tree && $tree == /tmp/* ]]; then rm -rf "$tree"; fi
+}
+
+formats=(
+  "ase application/x-adobe-swatch-exchange $fixtures/ase/sampler_rgb-gray_group.ase"
+  "clr application/x-apple-color-list $fixtures/clr/ts_apple-ios_calibrated-rgb.clr"
+  "clr application/x-apple-color-list $fixtures/clr/keyed_swiftgen_rgb-srgb-white-alpha.clr"
+  "gpl application/x-gimp-palette $samples/gpl/gimp-data_Tango.gpl"
+  "aco application/x-adobe-color-swatches $samples/aco/open-color-1.6.3_v1v2.aco"
+  "act application/x-adobe-color-table $samples/act/synthetic_table_772_count40_transparent5.act"
+  "soc application/x-libreoffice-color-table $samples/soc/libreoffice_standard.soc"
+  "kpl application/x-krita-palette $samples/kpl/catppuccin-v0.1.3_krita-written.kpl"
+  "swatches application/x-procreate-swatches $samples/swatches/catppuccin-latte_script-written.swatches"
+)
+mkdir -p "$work/formats"
+for format in "${formats[@]}"; do
+  read -r ext type source <<<"$format"
+  name=$(basename "$source")
+  [[ -f $source ]] || { echo "SKIPPED: .$ext: $source is absent"; continue; }
+  # A name with a space, as users have them; the host keeps only the extension.
+  file="$work/formats/My ${name%.*}.$ext"
+  cp "$source" "$file"
+  if ! shown=$("$prefix/bin/vantel" show "$file" 2>&1); then
+    if grep -q "not a supported palette file" <<<"$shown"; then
+      echo "SKIPPED: .$ext: import has no reader for it yet"
+    else
+      echo "FAILED: $name does not import: $shown"; status=1
+    fi
+    continue
+  fi
+  mapfile -t colours < <(swatch_colours "$file")
+  for host in gnome tumbler; do
+    problem=$(host_thumbnail "$host" "$file" "$type" "${colours[@]}")
+    if [[ -z $problem ]]; then
+      echo "$host .$ext: $name as $type, ${#colours[@]} swatch colours shown"
+    else
+      echo "FAILED: $host .$ext: $name"; echo "$problem"; status=1
+    fi
+  done
+done
 exit $status

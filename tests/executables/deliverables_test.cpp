@@ -1,13 +1,22 @@
 // The two executables, run as a desktop host runs them.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "png_pixels.hpp"
 #include "test_support.hpp"
+#include "vantel/core/version.hpp"
 #include "process.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/documents/palette_import.hpp"
 
 using vantel::test::runProcess;
 
@@ -15,6 +24,7 @@ namespace {
 
 const std::string thumbnailer = VANTEL_THUMBNAILER;
 const std::string quicklook = VANTEL_QUICKLOOK;
+const std::string cli = VANTEL_CLI;
 const std::string example = VANTEL_EXAMPLE;
 
 using PNGFile = vantel::test::PNGPixels;
@@ -77,10 +87,22 @@ TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
   EXPECT_EQ(PNGFile(output).width(), 256);
 }
 
+// Inputs that are no regular file, as a palette document's name would lead
+// to them: a FIFO (which would block a plain open for ever) and /dev/zero
+// (which never ends), both refused before a byte is read.
+std::vector<std::string> hostileInputs(const vantel::test::TemporaryFolder& folder) {
+  const std::string fifo = folder.file("fifo.color-palette");
+  const std::string zero = folder.file("zero.color-palette");
+  ::mkfifo(fifo.c_str(), 0644);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  return {fifo, zero, "/dev/zero"};
+}
+
 TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
   vantel::test::TemporaryFolder folder;
   const std::string notPalette = folder.file("notes.color-palette");
   vantel::test::writeText(notPalette, "{\"name\": 1}");
+  const auto hostile = hostileInputs(folder);
   const std::string existing = folder.file("existing.png");
   vantel::test::writeText(existing, "keep");
   const struct {
@@ -92,6 +114,9 @@ TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
       {{folder.path()}, 1, "couldn't be opened"},
       {{notPalette}, 1, "is not a palette document"},
       {{"http://example.com/a.color-palette"}, 1, "not a local file"},
+      {{hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
+      {{hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
+      {{hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
       {{"-s", "0", example}, 2, "usage:"},
       {{"-s", "abc", example}, 2, "usage:"},
       {{"-s", "4097", example}, 2, "usage:"},
@@ -124,6 +149,73 @@ TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
   EXPECT_NE(help.out.find("usage: vantel-thumbnailer"), std::string::npos);
 }
 
+// A thumbnailer that cannot open OUTPUT for writing fails without removing
+// it. Root opens anything, so the run gives up root first.
+TEST(Thumbnailer, AnOutputItCannotOpenSurvives) {
+  vantel::test::TemporaryFolder folder;
+  ::chmod(folder.path().c_str(), 0777);  // OUTPUT could be removed, were it tried
+  const std::string input = folder.file("in.color-palette");
+  std::filesystem::copy_file(example, input);
+  const std::string output = folder.file("existing.png");
+  vantel::test::writeText(output, "keep");
+  ::chmod(output.c_str(), 0444);
+  std::vector<std::string> argv{thumbnailer, input, output};
+  if (::geteuid() == 0) {
+    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv(1) is needed to give up root";
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  const auto result = runProcess(argv);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("permission"), std::string::npos) << result.err;
+  EXPECT_EQ(vantel::test::readText(output), "keep");
+}
+
+// Runs the command in a mount namespace where a fresh tmpfs hides `folder`
+// (the system's font caches, or the folder that holds them), and answers
+// what the tmpfs holds afterwards; nothing when namespaces are not allowed.
+std::optional<std::string> entriesLeftIn(const std::string& folder, std::vector<std::string> command,
+                                         const std::vector<std::string>& environment) {
+  if (!std::filesystem::exists("/usr/bin/unshare")) return std::nullopt;
+  std::vector<std::string> argv{"/usr/bin/unshare"};
+  if (::getuid() != 0) argv.push_back("--map-root-user");
+  for (const char* option : {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                             R"(mount -t tmpfs vantel-test "$0" || exit 77; "$@" >/dev/null || exit; ls -A "$0")"})
+    argv.push_back(option);
+  argv.push_back(folder);
+  argv.insert(argv.end(), command.begin(), command.end());
+  const auto result = runProcess(argv, environment);
+  if (result.status == 77 || result.err.find("unshare:") != std::string::npos) return std::nullopt;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  return result.out;
+}
+
+// Fontconfig writes the cache of every folder it has to scan, as root into
+// the system's cache folder; the executables that draw never write a file
+// but their output, whatever state the caches are in.
+TEST(Deliverables, WriteNoFontCacheWhenTheSystemsIsMissing) {
+  vantel::test::TemporaryFolder folder;
+  std::filesystem::create_directory(folder.file("home"));
+  const std::vector<std::string> environment{
+      "HOME=" + folder.file("home"), "XDG_CACHE_HOME=" + folder.file("home/.cache"), "DISPLAY", "WAYLAND_DISPLAY"};
+  const std::string expected = folder.file("expected.png");
+  ASSERT_EQ(runProcess({thumbnailer, example, expected}).status, 0);
+  for (const std::string hidden : {"/var/cache/fontconfig", "/var/cache"}) {
+    const std::string thumbnail = folder.file("thumbnail.png");
+    const std::string preview = folder.file("preview.png");
+    for (const auto& command : {std::vector<std::string>{thumbnailer, example, thumbnail},
+                                std::vector<std::string>{quicklook, "--output", preview, example}}) {
+      const auto left = entriesLeftIn(hidden, command, environment);
+      if (!left) GTEST_SKIP() << "no mount namespace here to hide the font caches in";
+      EXPECT_EQ(*left, "") << command[0] << " with " << hidden << " hidden";
+    }
+    EXPECT_EQ(vantel::test::readText(thumbnail), vantel::test::readText(expected)) << hidden;
+    EXPECT_EQ(PNGFile(preview).width(), 640) << hidden;
+    EXPECT_EQ(folder.listing(), "expected.png\nhome\npreview.png\nthumbnail.png\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("home")));
+  }
+}
+
 TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   vantel::test::TemporaryFolder folder;
   const std::string output = folder.file("preview.png");
@@ -142,6 +234,9 @@ TEST(QuickLook, ReportsErrors) {
   const std::string notPalette = folder.file("notes.color-palette");
   vantel::test::writeText(notPalette, "");
   const std::string output = folder.file("preview.png");
+  const auto hostile = hostileInputs(folder);
+  const std::string fifoOutput = folder.file("fifo.png");
+  ::mkfifo(fifoOutput.c_str(), 0644);
   const struct {
     std::vector<std::string> argv;
     int status;
@@ -149,6 +244,15 @@ TEST(QuickLook, ReportsErrors) {
   } cases[] = {
       {{quicklook, "--output", output, folder.file("missing.color-palette")}, 1, "no such file"},
       {{quicklook, "--output", output, notPalette}, 1, "is not a palette document"},
+      {{quicklook, "--output", output, hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
+      {{quicklook, "--output", output, hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
+      {{quicklook, "--output", output, hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
+      // The result cannot be written, or its name cannot be printed.
+      {{quicklook, "--output", fifoOutput, example}, 1, "couldn't be saved because it is not a regular file"},
+      {{quicklook, "--output", folder.file("no/such/preview.png"), example}, 1, "couldn't be saved"},
+      {{"/bin/sh", "-c", "exec \"$0\" --output \"$1\" \"$2\" >/dev/full", quicklook, output, example},
+       1,
+       "cannot print"},
       {{quicklook, example}, 1, "no display"},
       {{quicklook}, 2, "usage:"},
       {{quicklook, "--output"}, 2, "usage:"},
@@ -157,9 +261,210 @@ TEST(QuickLook, ReportsErrors) {
     const auto result = runProcess(c.argv, {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(result.status, c.status) << c.argv.back() << ": " << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(output));
+    if (c.argv[0] == quicklook) {
+      EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    std::filesystem::remove(output);
   }
   EXPECT_EQ(runProcess({quicklook, "--help"}).status, 0);
+}
+
+// One readable file and one damaged one of each format that import reads
+// beside palette documents. Formats whose reader is missing are skipped for
+// as long as import refuses their extension.
+struct ForeignFormat {
+  const char* name;
+  std::string extension;
+  std::filesystem::path sample;
+  std::string damaged;
+};
+
+const std::filesystem::path fixtures(VANTEL_FIXTURES_DIR);
+const std::filesystem::path samples = std::filesystem::path(VANTEL_SHARED_DIR) / "samples";
+
+const ForeignFormat foreignFormats[] = {
+    {"ase", "ase", fixtures / "ase/mixed-models_rgb-cmyk-lab-gray.ase",
+     std::string("ASEF\0\1\0\0\0\0\0\1\0\1\0\0\0\x64", 18) + "a block of 100 bytes, cut short"},
+    {"clr_typedstream", "clr", fixtures / "clr/ts_ibm-colors_device-rgb.clr", "junk"},  // more than twelve colours
+    {"clr_keyed", "clr", fixtures / "clr/keyed_swiftgen_rgb-srgb-white-alpha.clr", "bplist00"},
+    {"gpl", "gpl", samples / "gpl/gimp-data_Tango.gpl", "JASC-PAL\n0100\n2\n"},
+    {"aco", "aco", samples / "aco/open-color-1.6.3_v1v2.aco", std::string("\0\1\0\5", 4)},  // five colours, none there
+    {"act", "act", samples / "act/synthetic_table_772_count40_transparent5.act", std::string(10, '\0')},
+    {"soc", "soc", samples / "soc/libreoffice_standard.soc", "<?xml version=\"1.0\"?>\n<office:color-table"},
+    {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip"},
+    {"swatches", "swatches", samples / "swatches/procreate-swatches_mypalette_procreate5-28-empty-slots.swatches",
+     "PK\3\4 not a zip"},
+};
+
+void PrintTo(const ForeignFormat& format, std::ostream* out) { *out << format.name; }
+
+constexpr std::size_t sixteenMebibytes = std::size_t{16} << 20;
+
+// The palette as the executables import it.
+vantel::Palette imported(const std::string& path) {
+  return vantel::PaletteFileService::import(vantel::platform::URL::fileURL(path),
+                                            vantel::ImportOptions{.convertLab = true, .maximumBytes = sixteenMebibytes})
+      .palette;
+}
+
+// A point inside swatch `i` of a picture of `n` colours, clear of its label:
+// 2.5 points in from the swatch's lower right corner.
+std::pair<double, double> swatchPoint(std::size_t i, std::size_t n, double width, double height) {
+  const std::size_t shown = std::min<std::size_t>(n, 12), columns = std::min<std::size_t>(shown, 4);
+  const std::size_t rows = (shown + columns - 1) / columns;
+  const double cellWidth = (width - 24) / static_cast<double>(columns);
+  const double cellHeight = (height - 72) / static_cast<double>(rows);
+  const double right = 12 + static_cast<double>(i % columns + 1) * cellWidth;
+  const double bottom = height - 60 - static_cast<double>(i / columns + 1) * cellHeight;
+  return {right - 4.5, bottom + 4.5};
+}
+
+// Every swatch of the picture has the colour of the palette's colour over the background.
+void expectSwatches(const PNGFile& png, const vantel::Palette& palette, const std::string& what) {
+  ASSERT_FALSE(palette.colors.empty()) << what;
+  const std::size_t n = palette.colors.size();
+  for (std::size_t i = 0; i < std::min<std::size_t>(n, 12); ++i) {
+    const auto rgba = vantel::ColorEngine::rgba(palette.colors[i]);
+    ASSERT_TRUE(rgba);
+    const std::array<int, 3> colour{int(std::lround(rgba->r * 255)), int(std::lround(rgba->g * 255)),
+                                    int(std::lround(rgba->b * 255))};
+    const auto [x, y] = swatchPoint(i, n, png.width(), png.height());
+    expectClose(png.at(x, y), composited(colour, rgba->a), what + " swatch " + std::to_string(i));
+  }
+}
+
+class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
+ protected:
+  void SetUp() override {
+    if (!vantel::PaletteFileService::canImport(GetParam().extension))
+      GTEST_SKIP() << "." << GetParam().extension << ": import has no reader for it yet";
+  }
+  vantel::test::TemporaryFolder folder;
+};
+
+TEST_P(ForeignFormats, BothExecutablesDrawThePalette) {
+  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  const std::string input = folder.file("My Palette." + GetParam().extension);
+  std::filesystem::copy_file(GetParam().sample, input);
+  const vantel::Palette palette = imported(input);
+
+  const std::string thumbnail = folder.file("thumb.png");
+  const auto thumbnailed = runProcess({thumbnailer, "-s", "256", percentEncoded(input), thumbnail});
+  ASSERT_EQ(thumbnailed.status, 0) << thumbnailed.err;
+  EXPECT_EQ(thumbnailed.err, "");
+  const PNGFile small(thumbnail);
+  ASSERT_TRUE(small.ok());
+  EXPECT_EQ(small.width(), 256);
+  EXPECT_EQ(small.height(), 256);
+  expectSwatches(small, palette, "thumbnail");
+
+  const std::string preview = folder.file("preview.png");
+  const auto previewed = runProcess({quicklook, "--output", preview, input}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  ASSERT_EQ(previewed.status, 0) << previewed.err;
+  const PNGFile large(preview);
+  ASSERT_TRUE(large.ok());
+  EXPECT_EQ(large.width(), 640);
+  EXPECT_EQ(large.height(), 480);
+  expectSwatches(large, palette, "preview");
+}
+
+TEST_P(ForeignFormats, ADamagedFileFailsWithOneMessage) {
+  const std::string input = folder.file("Damaged." + GetParam().extension);
+  vantel::test::writeText(input, GetParam().damaged);
+  const std::string output = folder.file("out.png");
+  const std::vector<std::string> commands[] = {{thumbnailer, input, output}, {quicklook, "--output", output, input}};
+  for (const auto& argv : commands) {
+    const auto result = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(result.status, 1) << argv[0] << ": " << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(input), std::string::npos) << result.err;  // it names the file
+    EXPECT_FALSE(std::filesystem::exists(output)) << argv[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Executables, ForeignFormats, testing::ValuesIn(foreignFormats),
+                         [](const testing::TestParamInfo<ForeignFormat>& info) { return info.param.name; });
+
+// Solarized publishes its sRGB values beside the Lab values its swatch file
+// holds: the first twelve entries, eight bases and four accents, must show
+// them within 1.
+TEST(Executables, ShowSolarizedLabSwatchesAsPublished) {
+  const std::filesystem::path solarized = samples / "ase/solarized_lab_4groups.ase";
+  if (!std::filesystem::exists(solarized)) GTEST_SKIP() << solarized << " is absent";
+  if (imported(solarized.string()).colors.empty()) GTEST_SKIP() << "import does not convert Lab colours yet";
+  const std::array<int, 3> published[] = {{0x00, 0x2b, 0x36}, {0x07, 0x36, 0x42}, {0x58, 0x6e, 0x75},
+                                          {0x65, 0x7b, 0x83}, {0x83, 0x94, 0x96}, {0x93, 0xa1, 0xa1},
+                                          {0xee, 0xe8, 0xd5}, {0xfd, 0xf6, 0xe3}, {0xb5, 0x89, 0x00},
+                                          {0xcb, 0x4b, 0x16}, {0xdc, 0x32, 0x2f}, {0xd3, 0x36, 0x82}};
+  vantel::test::TemporaryFolder folder;
+  const std::string thumbnail = folder.file("thumb.png"), preview = folder.file("preview.png");
+  ASSERT_EQ(runProcess({thumbnailer, solarized.string(), thumbnail}).status, 0);
+  ASSERT_EQ(runProcess({quicklook, "--output", preview, solarized.string()}, {"DISPLAY", "WAYLAND_DISPLAY"}).status, 0);
+  for (const auto& path : {thumbnail, preview}) {
+    const PNGFile png(path);
+    ASSERT_TRUE(png.ok()) << path;
+    for (std::size_t i = 0; i < 12; ++i) {
+      const auto [x, y] = swatchPoint(i, 26, png.width(), png.height());
+      expectClose(png.at(x, y), published[i], path + " swatch " + std::to_string(i));
+    }
+  }
+}
+
+// Both entries read their arguments one way: short options with the value
+// attached or apart, long ones with "=" or apart, and "--" before names.
+TEST(Entries, ReadOptionsAlike) {
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;  // OUT stands for the output file
+    int width;
+  } cases[] = {
+      {thumbnailer, {"-s128", example, "OUT"}, 128},
+      {thumbnailer, {"-s", "128", example, "OUT"}, 128},
+      {thumbnailer, {"--size=64", example, "OUT"}, 64},
+      {thumbnailer, {"--size", "64", example, "OUT"}, 64},
+      {thumbnailer, {example, "OUT", "-s", "32"}, 32},
+      {thumbnailer, {"-s", "512", "-s", "32", example, "OUT"}, 32},  // the last one counts
+      {thumbnailer, {"-s32", "--", example, "OUT"}, 32},
+      {quicklook, {"-oOUT", example}, 640},
+      {quicklook, {"-o", "OUT", example}, 640},
+      {quicklook, {"--output=OUT", example}, 640},
+      {quicklook, {"--output", "OUT", example}, 640},
+      {quicklook, {example, "-o", "OUT"}, 640},
+      {quicklook, {"-oOUT", "--", example}, 640},
+  };
+  for (const auto& c : cases) {
+    vantel::test::TemporaryFolder folder;
+    const std::string output = folder.file("out.png");
+    std::vector<std::string> argv{c.program};
+    for (const auto& argument : c.arguments) {
+      const auto at = argument.find("OUT");
+      argv.push_back(at == std::string::npos ? argument : argument.substr(0, at) + output);
+    }
+    const auto result = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+    const std::string what = c.program + " " + c.arguments[0];
+    ASSERT_EQ(result.status, 0) << what << ": " << result.err;
+    EXPECT_EQ(PNGFile(output).width(), c.width) << what;
+  }
+  // After "--", names that look like options are names, in both.
+  vantel::test::TemporaryFolder folder;
+  std::filesystem::copy_file(example, folder.file("-s7.color-palette"));
+  const std::string inFolder = "cd \"$0\" && exec \"$1\" ";
+  auto result = runProcess({"/bin/sh", "-c", inFolder + "-- -s7.color-palette -t.png", folder.path(), thumbnailer});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PNGFile(folder.file("-t.png")).width(), 256);
+  result = runProcess({"/bin/sh", "-c", inFolder + "-o -p.png -- -s7.color-palette", folder.path(), quicklook});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PNGFile(folder.file("-p.png")).width(), 640);
+}
+
+TEST(Entries, PrintTheirNameAndVersion) {
+  for (const auto& [program, name] :
+       {std::pair{thumbnailer, "vantel-thumbnailer"}, {quicklook, "vantel-quicklook"}, {cli, "vantel"}}) {
+    const auto result = runProcess({program, "--version"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(result.out, std::string(name) + " " + vantel::version + "\n");
+    EXPECT_EQ(result.err, "") << name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // The vantel command line, run as a process.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <charconv>
 #include <filesystem>
 
@@ -131,6 +134,41 @@ TEST(VantelCLI, ShowPrintsOneLinePerColour) {
             "3  Deep Red  #900C3F  0.5   genericRGB\n");  // not a terminal: no colour blocks
 }
 
+// Bytes a terminal obeys: C0 but the line ends, DEL, and C1 (C2 80 to C2 9F).
+bool holdsTerminalControls(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
+
+TEST(VantelCLI, ControlCharactersInNamesAndFileNamesPrintEscaped) {
+  test::TemporaryFolder folder;
+  const std::string file = folder.file("hostile.color-palette");
+  test::writeText(
+      file, R"({"name": "\u001b]0;retitled\u0007\u001b[2J", "version": 1, "colors": [)"
+            R"({"name": "Red\nColors: 99", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"},)"
+            R"({"name": "\u009b31mC1\u007f\tTab \u00e9", "hex": "#00FF00", "opacity": 1, "colorSpace": "srgb"}]})");
+  const auto shown = vantel({"show", file}, {"NO_COLOR"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "Name: \\x1b]0;retitled\\x07\\x1b[2J\nSource format: color-palette\nColors: 2\n"
+            "1  Red\\nColors: 99         #FF0000  1  srgb\n"
+            "2  \\u009b31mC1\\x7f\\tTab \u00e9  #00FF00  1  srgb\n");
+  const auto json = vantel({"show", "--json", file});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_FALSE(holdsTerminalControls(json.out)) << json.out;
+  EXPECT_NE(json.out.find(R"("\u009b31mC1\u007f\tTab )"), std::string::npos) << json.out;
+
+  const std::string unreadable = folder.file("gone\x1b[2J\n.color-palette");
+  const auto failed = vantel({"show", unreadable});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_FALSE(holdsTerminalControls(failed.err)) << failed.err;
+  EXPECT_NE(failed.err.find("gone\\x1b[2J\\n.color-palette"), std::string::npos) << failed.err;
+}
+
 TEST(VantelCLI, ColourBlocksFollowTheTerminalTheEnvironmentAndTheChoice) {
   if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "script(1) is not installed to make a terminal";
   const std::string trueColour = "\x1b[48;2;255;87;51m  \x1b[0m 1  Coral";
@@ -255,13 +293,89 @@ TEST(VantelCLI, ConvertAndMergeWriteDocuments) {
   EXPECT_EQ(folder.listing(), "merged.color-palette\nout.color-palette\n");
 }
 
+TEST(VantelCLI, InputsThatAreNoRegularFileFailAtOnce) {
+  test::TemporaryFolder folder;
+  const std::string fifo = folder.file("fifo.ase");  // no writer: a plain open would wait for ever
+  ::mkfifo(fifo.c_str(), 0644);
+  const std::string zero = folder.file("zero.color-palette");  // no end
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const std::string output = folder.file("out.color-palette");
+  const std::vector<std::string> cases[] = {
+      {"show", fifo}, {"show", zero}, {"colors", zero}, {"merge", example, fifo, "-o", output}};
+  for (const auto& arguments : cases) {
+    const auto result = vantel(arguments);
+    EXPECT_EQ(result.status, 1) << arguments[1];
+    EXPECT_NE(result.err.find("couldn't be opened because it is not a regular file."), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST(VantelCLI, ForceReplacesThroughLinksAndRefusesWhatIsNoRegularFile) {
+  const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
+  {
+    test::TemporaryFolder folder;
+    const std::string target = folder.file("palette.color-palette");
+    test::writeText(target, "old");
+    const std::string link = folder.file("link.color-palette");
+    std::filesystem::create_symlink("palette.color-palette", link);
+    EXPECT_EQ(vantel({"convert", ase, "-o", link}).status, 1);  // the link's target exists
+    const auto result = vantel({"convert", ase, "-o", link, "--force"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "palette.color-palette");
+    EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(target)).colors.size(), 5u);
+    EXPECT_EQ(folder.listing(), "link.color-palette\npalette.color-palette\n");
+  }
+  const struct {
+    const char* what;
+    int (*make)(const char* path);
+  } nodes[] = {
+      {"FIFO", [](const char* path) { return ::mkfifo(path, 0644); }},
+      {"folder", [](const char* path) { return ::mkdir(path, 0755); }},
+      {"device", [](const char* path) { return ::mknod(path, S_IFCHR | 0644, ::makedev(1, 3)); }},  // needs root
+  };
+  for (const auto& node : nodes) {
+    test::TemporaryFolder folder;
+    const std::string path = folder.file("node.color-palette");
+    if (node.make(path.c_str()) != 0) continue;
+    struct stat before {};
+    ::lstat(path.c_str(), &before);
+    for (const char* command : {"convert", "merge"}) {
+      std::vector<std::string> arguments{command, ase, "-o", path, "--force"};
+      if (std::string(command) == "merge") arguments.insert(arguments.begin() + 2, example);
+      const auto result = vantel(arguments);
+      EXPECT_EQ(result.status, 1) << node.what;
+      EXPECT_NE(result.err.find("couldn't be saved because it is not a regular file."), std::string::npos)
+          << result.err;
+      struct stat after {};
+      ::lstat(path.c_str(), &after);
+      EXPECT_EQ(after.st_mode, before.st_mode) << node.what;
+      EXPECT_EQ(after.st_rdev, before.st_rdev) << node.what;
+      EXPECT_EQ(folder.listing(), "node.color-palette\n") << node.what;
+    }
+  }
+}
+
+TEST(VantelCLI, OutputNamesOf250BytesSave) {
+  test::TemporaryFolder folder;
+  const std::string name = std::string(250 - 14, 'p') + ".color-palette";
+  const std::string output = folder.file(name);
+  auto result = vantel({"convert", example, "-o", output});
+  ASSERT_EQ(result.status, 0) << result.err;
+  result = vantel({"convert", example, "-o", output, "--force"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(output)).name, "Warm Sunset");
+  EXPECT_EQ(folder.listing(), name + "\n");
+}
+
 TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
   test::TemporaryFolder folder;
   const std::string corrupt = folder.file("corrupt.color-palette");
   test::writeText(corrupt, R"({"name": "N", "version": 1.5, "colors": []})");
   const std::string existing = folder.file("existing.color-palette");
   test::writeText(existing, "keep");
-  const std::string unsupported = folder.file("palette.gpl");
+  const std::string unsupported = folder.file("palette.txt");
   test::writeText(unsupported, "GIMP Palette\n");
   const struct {
     std::vector<std::string> arguments;
@@ -294,7 +408,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
     EXPECT_EQ(result.out, "") << what;
   }
   EXPECT_EQ(test::readText(existing), "keep");
-  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.gpl\n");
+  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.txt\n");
   for (const char* command : {"show", "convert", "merge", "colors", "color", "formats"}) {
     const auto help = vantel({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;

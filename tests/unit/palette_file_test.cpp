@@ -128,6 +128,7 @@ TEST(PaletteDocument, FailsAsAWhole) {
       {R"({"name": "N", "version": "1", "colors": []})", Kind::typeMismatch, "version"},
       {R"({"name": "N", "version": 1.5, "colors": []})", Kind::dataCorrupted, "version"},
       {R"({"name": "N", "version": 9223372036854775808, "colors": []})", Kind::dataCorrupted, "version"},
+      {R"({"name": "N", "version": 18446744073709551616, "colors": []})", Kind::dataCorrupted, "version"},
       {R"({"name": "N", "version": 1, "colors": {}})", Kind::typeMismatch, "colors"},
       {R"({"name": "N", "version": 1, "colors": [1]})", Kind::typeMismatch, "colors[0]"},
       {R"({"name": "N", "version": 1, "colors": [{"hex": "#000000", "opacity": 1}]})", Kind::keyNotFound, "colors[0]"},
@@ -212,6 +213,59 @@ TEST(PaletteDocument, WritingAnOpacityThatIsNotFiniteFails) {
   EXPECT_THROW(PaletteFileService::encode(palette), platform::EncodingError);
   palette.colors[0].opacity = std::numeric_limits<double>::quiet_NaN();
   EXPECT_THROW(PaletteFileService::encode(palette), platform::EncodingError);
+}
+
+// Every document that loads saves and loads again.
+TEST(PaletteDocument, WhatLoadsSavesAndLoadsAgain) {
+  // An opacity of 2^64 assigned in code is written in full, as JavaScript
+  // writes it, and reads back as that double.
+  Palette wide("N", {PaletteColor(std::nullopt, "#000000")});
+  wide.colors[0].opacity = 18446744073709551616.0;
+  const platform::Data written = PaletteFileService::encode(wide);
+  EXPECT_NE(test::text(written).find("\"opacity\" : 18446744073709551616\n"), std::string::npos) << test::text(written);
+  platform::JSONDecoder decoder;
+  EXPECT_EQ(PaletteFile::decode(decoder.parse(written)).colors.at(0).opacity, 18446744073709551616.0);
+  EXPECT_EQ(decodeText(test::text(written)).colors.at(0).opacity, 1);
+
+  const struct {
+    const char* opacity;
+    double read;
+  } numbers[] = {
+      {"-9223372036854775809", -9223372036854775809.0},
+      {"100000000000000000000000000000", 1e29},
+      {"18446744073709551615", 18446744073709551615.0},  // simdjson's own widest
+  };
+  for (const auto& c : numbers) {
+    platform::JSONDecoder numberDecoder;
+    const auto text =
+        oneColour(std::string(R"("colorSpace": "srgb", "hex": "#000000", "name": "18446744073709551616", )"
+                              R"("opacity": )") +
+                  c.opacity);
+    const PaletteFile file = PaletteFile::decode(numberDecoder.parse(test::bytes(text)));
+    EXPECT_EQ(file.colors.at(0).opacity, c.read) << c.opacity;
+    EXPECT_EQ(file.colors.at(0).name, "18446744073709551616") << c.opacity;  // strings stay as they are
+  }
+
+  // A date that its offset carries outside the years 0000 to 9999 would be
+  // written with a year that no reader takes: it is refused when read.
+  for (const char* date : {"9999-12-31T23:30:00-01:00", "0000-01-01T00:30:00+01:00"}) {
+    const std::string text =
+        R"({"name": "N", "version": 1, "colors": [], "createdDate": ")" + std::string(date) + "\"}";
+    try {
+      decodeText(text);
+      ADD_FAILURE() << "decoded " << date;
+    } catch (const DecodingError& error) {
+      EXPECT_EQ(error.kind, DecodingError::Kind::dataCorrupted) << date;
+      EXPECT_EQ(error.codingPath, "createdDate") << date;
+    }
+  }
+  for (const char* date : {"9999-12-31T23:30:00+01:00", "0000-01-01T00:30:00-00:30", "9999-12-31T23:59:59.999Z"}) {
+    const Palette read =
+        decodeText(R"({"name": "N", "version": 1, "colors": [], "modifiedDate": ")" + std::string(date) + "\"}");
+    EXPECT_EQ(decodeText(test::text(PaletteFileService::encode(read))).modifiedDate,
+              std::chrono::floor<std::chrono::seconds>(read.modifiedDate))
+        << date;
+  }
 }
 
 TEST(PaletteDocument, EncodingIsDeterministic) {

@@ -74,9 +74,35 @@ TEST(PaletteImport, PhotoshopSwatchesAndTheLabOption) {
             26);
 }
 
+// An import for a picture keeps the first colours and counts the rest, so
+// a small file of millions of colours costs no more than the picture.
+TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
+  std::string gpl = "GIMP Palette\nName: Many\n";
+  for (int i = 0; i < 40; ++i) gpl += std::to_string(i) + " 0 0 c" + std::to_string(i) + "\n";
+  const platform::Data ase =
+      platform::readFile(platform::URL::fileURL((fixtures / "ase" / "sampler_rgb-gray_group.ase").string()));
+  const struct {
+    const char* extension;
+    platform::Data bytes;
+    std::int64_t total;
+  } cases[] = {{"gpl", test::bytes(gpl), 40}, {"ase", ase, 5}};
+  for (const auto& c : cases) {
+    const ImportResult all = PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{});
+    const ImportResult some =
+        PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{.maximumColors = 3});
+    EXPECT_EQ(all.importedCount, c.total) << c.extension;
+    EXPECT_EQ(some.importedCount, c.total) << c.extension;
+    ASSERT_EQ(some.palette.colors.size(), 3u) << c.extension;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(some.palette.colors[i].hex, all.palette.colors[i].hex) << c.extension;
+      EXPECT_EQ(some.palette.colors[i].name, all.palette.colors[i].name) << c.extension;
+    }
+  }
+}
+
 TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {
   test::TemporaryFolder folder;
-  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.gpl", "palette. ase"}) {
+  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.txt", "palette. ase"}) {
     // The file does not even exist: the refusal comes before any reading.
     try {
       importPath(folder.file(name));

@@ -157,6 +157,15 @@ TEST(PalettePreviewRenderer, CountsEveryColourButDrawsTwelve) {
   EXPECT_EQ(std::get<TextOperation>(one[2]).text, "1 colors");
 }
 
+TEST(PalettePreviewRenderer, AnImportShowsTheFilesCountOverTheColoursKept) {
+  platform::DrawingRecorder recorder;
+  const ImportResult imported{Palette("P", namedColors(12)), "GPL", 2'000'000};
+  PalettePreviewRenderer::render(imported, {640, 480});
+  const auto operations = recorder.operations();
+  EXPECT_EQ(std::get<TextOperation>(operations[2]).text, "2000000 colors");
+  EXPECT_EQ(layoutOf(operations).swatches.size(), 12u);
+}
+
 TEST(PalettePreviewRenderer, EmptyPaletteDrawsOnlyTheHeader) {
   const auto operations = record(Palette("", {}), 640, 480);
   ASSERT_EQ(operations.size(), 3u);

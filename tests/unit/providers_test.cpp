@@ -1,6 +1,10 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/documents/palette_import.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
 #include "vantel/platform/appkit/drawing_record.hpp"
 #include "quicklook/preview_provider.hpp"
 #include "test_support.hpp"
@@ -144,6 +148,202 @@ TEST(ThumbnailProvider, RepliesForEveryReadableFile) {
       EXPECT_EQ(image.pixelRGBA(1, 1), 0u) << c.name;
     }
   }
+}
+
+// One readable file and one damaged one of each format that import reads
+// beside palette documents. Formats whose reader is missing are skipped for
+// as long as import refuses their extension.
+struct ForeignFormat {
+  const char* name;
+  std::string extension;
+  std::filesystem::path sample;
+  std::string damaged;
+};
+
+const std::filesystem::path fixtures(VANTEL_FIXTURES_DIR);
+const std::filesystem::path samples = std::filesystem::path(VANTEL_SHARED_DIR) / "samples";
+
+const ForeignFormat foreignFormats[] = {
+    // Its Lab entry shows once Lab colours are converted.
+    {"ase", "ase", fixtures / "ase/mixed-models_rgb-cmyk-lab-gray.ase",
+     std::string("ASEF\0\1\0\0\0\0\0\1\0\1\0\0\0\x64", 18) + "a block of 100 bytes, cut short"},
+    {"clr_typedstream", "clr", fixtures / "clr/ts_apple-ios_calibrated-rgb.clr", "junk"},
+    {"clr_keyed", "clr", fixtures / "clr/keyed_swiftgen_rgb-srgb-white-alpha.clr", "bplist00"},
+    {"gpl", "gpl", samples / "gpl/gimp-data_Tango.gpl", "JASC-PAL\n0100\n2\n"},
+    {"aco", "aco", samples / "aco/open-color-1.6.3_v1v2.aco", std::string("\0\1\0\5", 4)},  // five colours, none there
+    {"act", "act", samples / "act/synthetic_table_772_count40_transparent5.act", std::string(10, '\0')},
+    {"soc", "soc", samples / "soc/libreoffice_standard.soc", "<?xml version=\"1.0\"?>\n<office:color-table"},
+    {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip"},
+    {"swatches", "swatches", samples / "swatches/procreate-swatches_mypalette_procreate5-28-empty-slots.swatches",
+     "PK\3\4 not a zip"},
+};
+
+class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
+ protected:
+  void SetUp() override {
+    if (!PaletteFileService::canImport(GetParam().extension))
+      GTEST_SKIP() << "." << GetParam().extension << ": import has no reader for it yet";
+  }
+
+  // The sample under a name of its own, and the palette import makes of it.
+  std::string copySample() const {
+    const std::string path = folder.file("Sample." + GetParam().extension);
+    std::filesystem::copy_file(GetParam().sample, path);
+    return path;
+  }
+  static Palette imported(const std::string& path) {
+    return PaletteFileService::import(platform::URL::fileURL(path),
+                                      ImportOptions{.convertLab = true, .maximumBytes = std::size_t{16} << 20})
+        .palette;
+  }
+  std::string writeDamaged() const {
+    const std::string path = folder.file("Damaged." + GetParam().extension);
+    test::writeText(path, GetParam().damaged);
+    return path;
+  }
+
+  test::TemporaryFolder folder;
+};
+
+std::vector<platform::DrawingOperation> rendered(const Palette& palette, platform::Size size) {
+  platform::DrawingRecorder recorder;
+  PalettePreviewRenderer::render(palette, size);
+  return recorder.operations();
+}
+
+TEST_P(ForeignFormats, PreviewShowsTheImportedPalette) {
+  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  const std::string path = copySample();
+  PreviewProvider provider;
+  platform::DrawingRecorder recorder;
+  int calls = 0;
+  provider.preparePreviewOfFile(platform::URL::fileURL(path), [&](std::optional<CocoaError> error) {
+    ++calls;
+    EXPECT_FALSE(error) << error->what();
+  });
+  EXPECT_EQ(calls, 1);
+  ASSERT_TRUE(provider.view() && provider.view()->image());
+  EXPECT_EQ(provider.view()->image()->size(), (platform::Size{640, 480}));
+  EXPECT_EQ(provider.preferredContentSize(), (platform::Size{640, 480}));
+  const Palette palette = imported(path);
+  EXPECT_FALSE(palette.colors.empty());
+  EXPECT_EQ(recorder.operations(), rendered(palette, {640, 480}));
+}
+
+TEST_P(ForeignFormats, ThumbnailHoldsTheImportedPalette) {
+  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  const std::string path = copySample();
+  const Palette palette = imported(path);
+  ThumbnailProvider provider;
+  auto request = std::make_shared<const platform::FileThumbnailRequest>(
+      platform::FileThumbnailRequest{platform::URL::fileURL(path), {256, 128}, {16, 16}, 2});
+  std::shared_ptr<platform::ThumbnailReply> reply;
+  provider.provideThumbnail(request, [&](std::shared_ptr<platform::ThumbnailReply> r, std::optional<CocoaError> e) {
+    EXPECT_FALSE(e) << e->what();
+    reply = std::move(r);
+  });
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->contextSize(), (platform::Size{256, 128}));
+
+  // Imported once: the procedure draws after the file is gone.
+  std::remove(path.c_str());
+  platform::Image image(reply->contextSize());
+  platform::DrawingRecorder recorder;
+  EXPECT_TRUE(runReply(*reply, image));
+  std::vector<platform::DrawingOperation> expected = rendered(palette, {256, 128});
+  expected.push_back(platform::ImageOperation{platform::Rect(0, 0, 256, 128), {256, 128}});
+  EXPECT_EQ(recorder.operations(), expected);
+}
+
+TEST_P(ForeignFormats, ADamagedFileIsACorruptFile) {
+  const std::string path = writeDamaged();
+  PreviewProvider preview;
+  std::optional<CocoaError> previewError;
+  preview.preparePreviewOfFile(platform::URL::fileURL(path), [&](std::optional<CocoaError> e) { previewError = e; });
+  ASSERT_TRUE(previewError);
+  EXPECT_EQ(previewError->code, CocoaError::fileReadCorruptFile);
+  EXPECT_TRUE(previewError->path.empty());  // as for a document: no details
+  EXPECT_FALSE(preview.view());
+
+  ThumbnailProvider thumbnail;
+  auto request = std::make_shared<const platform::FileThumbnailRequest>(
+      platform::FileThumbnailRequest{platform::URL::fileURL(path), {256, 256}, {0, 0}, 1});
+  int calls = 0;
+  thumbnail.provideThumbnail(request,
+                             [&](std::shared_ptr<platform::ThumbnailReply> reply, std::optional<CocoaError> error) {
+                               ++calls;
+                               EXPECT_FALSE(reply);
+                               ASSERT_TRUE(error);
+                               EXPECT_EQ(error->code, CocoaError::fileReadCorruptFile);
+                               EXPECT_EQ(error->path, path);
+                             });
+  EXPECT_EQ(calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, ForeignFormats, testing::ValuesIn(foreignFormats),
+                         [](const testing::TestParamInfo<ForeignFormat>& info) { return info.param.name; });
+
+// Both providers, their answer to one file: the error, or none.
+std::pair<std::optional<CocoaError>, std::optional<CocoaError>> answers(const std::string& path) {
+  std::pair<std::optional<CocoaError>, std::optional<CocoaError>> out;
+  PreviewProvider preview;
+  preview.preparePreviewOfFile(platform::URL::fileURL(path), [&](std::optional<CocoaError> e) { out.first = e; });
+  ThumbnailProvider thumbnail;
+  auto request = std::make_shared<const platform::FileThumbnailRequest>(
+      platform::FileThumbnailRequest{platform::URL::fileURL(path), {64, 64}, {0, 0}, 1});
+  thumbnail.provideThumbnail(request,
+                             [&](std::shared_ptr<platform::ThumbnailReply> reply, std::optional<CocoaError> e) {
+                               out.second = e;
+                               if (reply) {
+                                 platform::Image image(reply->contextSize());
+                                 if (!runReply(*reply, image)) out.second = CocoaError(CocoaError::fileReadCorruptFile);
+                               }
+                             });
+  return out;
+}
+
+TEST(Providers, TheLowerCasedExtensionChoosesBetweenDocumentAndImport) {
+  test::TemporaryFolder folder;
+  const std::filesystem::path ase = fixtures / "ase/sampler_rgb-gray_group.ase";
+  std::filesystem::copy_file(ase, folder.file("Upper.ASE"));
+  std::filesystem::copy_file(ase, folder.file("Swatches.color-palette"));  // named as a document: decoded as one
+  test::writeText(folder.file("Document.json"), paletteText(2));           // no reader for it: decoded as a document
+  test::writeText(folder.file("Document.COLOR-PALETTE"), paletteText(2));
+  const struct {
+    const char* name;
+    bool draws;
+  } cases[] = {{"Upper.ASE", true},
+               {"Swatches.color-palette", false},
+               {"Document.json", true},
+               {"Document.COLOR-PALETTE", true}};
+  for (const auto& c : cases) {
+    const auto [preview, thumbnail] = answers(folder.file(c.name));
+    EXPECT_EQ(!preview, c.draws) << c.name;
+    EXPECT_EQ(!thumbnail, c.draws) << c.name;
+    if (preview) {
+      EXPECT_EQ(preview->code, CocoaError::fileReadCorruptFile) << c.name;
+    }
+  }
+}
+
+TEST(Providers, FilesTooLargeOrMissingGiveTheReadingError) {
+  test::TemporaryFolder folder;
+  // Over 16 MiB: refused unread, whatever the format.
+  for (const char* name : {"big.color-palette", "big.ase", "big.clr"}) {
+    const std::string path = folder.file(name);
+    test::writeText(path, "");
+    std::filesystem::resize_file(path, (std::size_t{16} << 20) + 1);  // sparse: nothing is written
+    const auto [preview, thumbnail] = answers(path);
+    ASSERT_TRUE(preview && thumbnail) << name;
+    EXPECT_EQ(preview->code, CocoaError::fileReadTooLarge) << name;
+    EXPECT_EQ(thumbnail->code, CocoaError::fileReadTooLarge) << name;
+    EXPECT_EQ(thumbnail->path, path) << name;
+  }
+  // A missing foreign file: the reading error, unchanged.
+  const auto [preview, thumbnail] = answers(folder.file("missing.clr"));
+  ASSERT_TRUE(preview && thumbnail);
+  EXPECT_EQ(preview->code, CocoaError::fileReadNoSuchFile);
+  EXPECT_EQ(thumbnail->code, CocoaError::fileReadNoSuchFile);
 }
 
 }  // namespace

@@ -12,15 +12,25 @@ namespace {
 // DejaVu Sans is Debian's sans-serif face. GNOME's thumbnail sandbox has no
 // /etc/fonts, where fontconfig's aliases would name it, so fontconfig gets a
 // small configuration from memory instead: the system's font folders, read
-// through the system's own caches (the sandbox binds them read-only), and no
-// cache of ours, so nothing is ever written. The picture asks for DejaVu Sans
-// by name and falls back to the other installed fonts only for characters it
-// lacks, such as CJK, alike inside the sandbox and out.
+// through the system's own caches (the sandbox binds them read-only). The
+// picture asks for DejaVu Sans by name and falls back to the other installed
+// fonts only for characters it lacks, such as CJK, alike inside the sandbox
+// and out.
+//
+// Nothing may ever be written, also when a cache is missing or stale. Then
+// fontconfig scans the folder and writes the cache into the first cache
+// folder that passes access(W_OK), creating or chmod-ing one if it must: as
+// root that is the system's own. /dev/null comes first: it passes that test
+// but holds no file, so the write fails quietly and the scan serves from
+// memory, while valid caches are still read from the folder after it. (With
+// no cache folder at all, fontconfig would scan every folder each time and
+// print "No writable cache directories" on stderr.)
 constexpr const char* configurationText = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
+  <cachedir>/dev/null</cachedir>
   <cachedir>/var/cache/fontconfig</cachedir>
 </fontconfig>
 )";
@@ -36,6 +46,8 @@ FcConfig* configuration() {
     if (::access(systemFace, R_OK) != 0) return nullptr;
     FcConfig* made = FcConfigCreate();
     if (made == nullptr) return nullptr;
+    // The folders are read once; a process draws for a moment.
+    FcConfigSetRescanInterval(made, 0);
     if (FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(configurationText), FcFalse) != FcTrue ||
         FcConfigBuildFonts(made) != FcTrue) {
       FcConfigDestroy(made);
