@@ -1,14 +1,34 @@
 #include "cli/json_stream.hpp"
 
-#include <string>
+#include <algorithm>
 
 #include "vantel/platform/foundation/json_writer.hpp"
 
 namespace vantel::cli {
+namespace {
+
+constexpr std::size_t bufferSize = std::size_t{1} << 16;
+
+}  // namespace
+
+void JSONStream::put(std::string_view text) {
+  buffer_.append(text);
+  if (buffer_.size() >= bufferSize) flush();
+}
+
+void JSONStream::flush() {
+  std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+  buffer_.clear();
+}
+
+void JSONStream::endLine() {
+  put("\n");
+  flush();
+}
 
 void JSONStream::newline() {
-  std::fputc('\n', out_);
-  for (int i = 0; i < depth_; ++i) put("  ");
+  buffer_ += '\n';
+  buffer_.append(static_cast<std::size_t>(depth_) * 2, ' ');
 }
 
 void JSONStream::beforeValue() {
@@ -17,14 +37,14 @@ void JSONStream::beforeValue() {
     return;
   }
   if (levelIsEmpty_.empty()) return;
-  if (!levelIsEmpty_.back()) std::fputc(',', out_);
+  if (!levelIsEmpty_.back()) buffer_ += ',';
   levelIsEmpty_.back() = false;
   newline();
 }
 
 void JSONStream::open(char bracket) {
   beforeValue();
-  std::fputc(bracket, out_);
+  put(std::string_view(&bracket, 1));
   levelIsEmpty_.push_back(true);
   ++depth_;
 }
@@ -34,18 +54,23 @@ void JSONStream::close(char bracket) {
   const bool empty = levelIsEmpty_.back();
   levelIsEmpty_.pop_back();
   if (!empty) newline();
-  std::fputc(bracket, out_);
+  put(std::string_view(&bracket, 1));
 }
 
 void JSONStream::escaped(std::string_view text) {
   const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(text)));
-  std::fwrite(encoded.data(), 1, encoded.size(), out_);
+  put(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()));
 }
 
 void JSONStream::key(std::string_view name) {
   beforeValue();
-  escaped(name);
-  put(" : ");
+  auto known = std::find_if(escapedKeys_.begin(), escapedKeys_.end(), [&](const auto& k) { return k.first == name; });
+  if (known == escapedKeys_.end()) {
+    const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(name)));
+    escapedKeys_.emplace_back(std::string(name), std::string(encoded.begin(), encoded.end()) + " : ");
+    known = escapedKeys_.end() - 1;
+  }
+  put(known->second);
   afterKey_ = true;
 }
 

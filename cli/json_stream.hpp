@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantel::cli {
@@ -9,12 +11,13 @@ namespace vantel::cli {
 /// Writes JSON as it goes, in the platform writer's pretty layout (one
 /// member or element per line, two spaces per level, " : "), with strings
 /// escaped by the platform writer itself, so that nothing is held but the
-/// nesting.
+/// nesting and a buffer's worth of text.
 class JSONStream {
  public:
-  /// Starts at `depth` levels of indentation, for text that goes inside
-  /// another value.
-  explicit JSONStream(std::FILE* out, int depth = 0) : out_(out), depth_(depth) {}
+  explicit JSONStream(std::FILE* out) : out_(out) {}
+  JSONStream(const JSONStream&) = delete;
+  JSONStream& operator=(const JSONStream&) = delete;
+  ~JSONStream() { flush(); }
 
   void beginObject() { open('{'); }
   void endObject() { close('}'); }
@@ -25,6 +28,8 @@ class JSONStream {
   void null() { raw("null"); }
   /// A number already in JSON's form.
   void number(std::string_view text) { raw(text); }
+  /// Ends the text with a line break and hands everything to the stream.
+  void endLine();
 
  private:
   void open(char bracket);
@@ -35,12 +40,16 @@ class JSONStream {
   // What a value starts with: a comma and a new line inside an array.
   void beforeValue();
   void newline();
-  void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+  void put(std::string_view text);
+  void flush();
 
   std::FILE* out_;
-  int depth_;
+  std::string buffer_;
+  int depth_ = 0;
   std::vector<bool> levelIsEmpty_;
   bool afterKey_ = false;
+  // The same few keys come back for every colour: each is escaped once.
+  std::vector<std::pair<std::string, std::string>> escapedKeys_;
 };
 
 }  // namespace vantel::cli

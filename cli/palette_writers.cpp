@@ -1,6 +1,7 @@
 #include "cli/palette_writers.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "cli/failures.hpp"
 #include "cli/palette_files.hpp"
@@ -13,7 +14,21 @@
 namespace vantel::cli {
 namespace {
 
-void put(std::string_view text, std::FILE* out) { std::fwrite(text.data(), 1, text.size(), out); }
+void put(std::string_view text, platform::ByteSink& out) { out.write(text.data(), text.size()); }
+
+// Standard output as a streamed write's destination.
+struct StandardOutput final : platform::ByteSink {
+  void write(const void* bytes, std::size_t count) override { std::fwrite(bytes, 1, count, stdout); }
+};
+
+// The document is made colour by colour; the other writers' bytes come
+// whole from the core.
+void produce(const Palette& palette, OutputFormat format, platform::ByteSink& out) {
+  if (const auto* file = std::get_if<PaletteFileFormat>(&format); file && *file == PaletteFileFormat::colorPalette)
+    return writeDocument(palette, out);
+  const platform::Data data = PaletteFileService::exportData(palette, format);
+  out.write(data.data(), data.size());
+}
 
 // Colours are encoded this many at a time: the tree of a chunk is small, and
 // the per-chunk work is spread over many colours.
@@ -57,13 +72,13 @@ std::string extensionOf(OutputFormat format) {
 
 void writePalette(const Palette& palette, OutputFormat format, const std::string& output, bool force) {
   try {
-    const platform::Data data = PaletteFileService::exportData(palette, format);
     if (isStandardStream(output)) {
-      std::fwrite(data.data(), 1, data.size(), stdout);
-      return;
+      StandardOutput out;
+      return produce(palette, format, out);
     }
-    platform::writeFile(data, platform::URL::fileURL(output),
-                        force ? platform::WriteMode::atomic : platform::WriteMode::atomicWithoutReplacing);
+    platform::writeFile(platform::URL::fileURL(output),
+                        force ? platform::WriteMode::atomic : platform::WriteMode::atomicWithoutReplacing,
+                        [&](platform::ByteSink& out) { produce(palette, format, out); });
   } catch (const platform::CocoaError& error) {
     if (error.code == platform::CocoaError::fileWriteFileExists)
       throw FileFailure(output, "already exists (use --force to replace it)");
@@ -73,7 +88,7 @@ void writePalette(const Palette& palette, OutputFormat format, const std::string
   }
 }
 
-void writeDocument(const Palette& palette, std::FILE* out) {
+void writeDocument(const Palette& palette, platform::ByteSink& out) {
   const platform::JSONEncoder encoder{true, true};
   // The document without its colours, whose empty list the colours then
   // replace. A string cannot hold a raw line break, so the marker is found

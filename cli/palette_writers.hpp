@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "vantel/core/documents/palette_export.hpp"
 #include "vantel/core/model/palette.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 // Writing palettes for `convert`, `merge` and `export`, in the formats that
 // the core's output-format lookup names.
@@ -25,12 +25,12 @@ std::string formatIDs();
 std::string extensionOf(OutputFormat format);
 
 /// Writes the palette in the format to `output` ("-" for standard output),
-/// atomically; an existing file is replaced only with `force`. Throws
-/// `FileFailure` naming the output.
+/// atomically and as it is made; an existing file is replaced only with
+/// `force`. Throws `FileFailure` naming the output.
 void writePalette(const Palette& palette, OutputFormat format, const std::string& output, bool force);
 
 /// The palette document: the same bytes as `PaletteFileService::encode`,
 /// made colour by colour instead of from the whole JSON tree.
-void writeDocument(const Palette& palette, std::FILE* out);
+void writeDocument(const Palette& palette, platform::ByteSink& out);
 
 }  // namespace vantel::cli

@@ -91,11 +91,11 @@ bool show(const Inputs& inputs, bool json, const std::string& color) {
     const bool allRead = forEachPalette(inputs.files, inputs.from,
                                         [&](const std::string& file, std::size_t, const ImportResult& result) {
                                           printJSON(stream, file, result);
-                                          if (!several) std::fputc('\n', stdout);
+                                          if (!several) stream.endLine();
                                         });
     if (several) {
       stream.endArray();
-      std::fputc('\n', stdout);
+      stream.endLine();
     }
     return allRead;
   }

@@ -118,9 +118,12 @@ Palette paletteOf(std::size_t count) {
 TEST(VantelCLIParts, TheStreamedDocumentIsTheCoresEncoding) {
   for (const std::size_t count : {0u, 1u, 1023u, 1024u, 1025u, 2500u}) {
     const Palette palette = paletteOf(count);
-    EXPECT_EQ(written([&](std::FILE* out) { cli::writeDocument(palette, out); }),
-              test::text(PaletteFileService::encode(palette)))
-        << count;
+    struct Collected final : platform::ByteSink {
+      std::string text;
+      void write(const void* bytes, std::size_t count) override { text.append(static_cast<const char*>(bytes), count); }
+    } collected;
+    cli::writeDocument(palette, collected);
+    EXPECT_EQ(collected.text, test::text(PaletteFileService::encode(palette))) << count;
   }
 }
 
