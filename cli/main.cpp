@@ -8,6 +8,7 @@
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
 #include "cli/palette_files.hpp"
+#include "cli/palette_writers.hpp"
 #include "cli/suggestion.hpp"
 #include "cli/terminal_text.hpp"
 #include "vantel/core/version.hpp"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
   bool json = false, force = false, removeDuplicates = false;
   const std::string fileHelp = "Palette files (" + readableExtensions() + "); - reads standard input";
   const char* fromHelp = "The format of standard input, as an extension (ase, clr, ...); else told from its content";
+  const std::string writerHelp = "The writer, whatever OUTPUT's extension: " + formatIDs();
+  const char* outputHelp =
+      "The file to write, its writer chosen by its extension (.color-palette, .gpl, .ase, .aco, or an export "
+      "format's); - for standard output";
 
   auto* show = app.add_subcommand("show", "Print each palette's name, format and colours");
   show->add_option("FILE", inputs.files, fileHelp)->required();
@@ -89,22 +94,21 @@ int main(int argc, char** argv) {
 
   auto* convert = app.add_subcommand("convert", "Import a palette file and write it in another format");
   convert->add_option("FILE", text, fileHelp)->required();
-  convert->add_option("-o,--output", output, "The file to write, its writer chosen by its extension; - for stdout")
-      ->required();
-  convert->add_option("--format", writerFormat, "The writer, whatever OUTPUT's extension (color-palette, ...)");
+  convert->add_option("-o,--output", output, outputHelp)->required();
+  convert->add_option("--format", writerFormat, writerHelp);
   convert->add_flag("--force", force, "Replace OUTPUT if it exists");
   convert->add_option("--from", inputs.from, fromHelp);
   convert->footer(
-      footer("  vantel convert palette.ase -o palette.color-palette\n"
-             "  vantel convert - --from clr -o out.color-palette < colours.clr\n"
+      footer("  vantel convert palette.ase -o palette.gpl\n"
+             "  vantel convert - --from clr -o colours.css < colours.clr\n"
              "  vantel convert palette.ase -o - --format color-palette\n"));
 
   auto* merge = app.add_subcommand("merge", "Merge palettes into the first one and write the result");
   merge->add_option("BASE", text, "The palette the others are merged into")->required();
   std::vector<std::string> others;
   merge->add_option("OTHER", others, "Palettes whose colours are appended, in order")->required();
-  merge->add_option("-o,--output", output, "The file to write, its writer chosen by its extension")->required();
-  merge->add_option("--format", writerFormat, "The writer, whatever OUTPUT's extension");
+  merge->add_option("-o,--output", output, outputHelp)->required();
+  merge->add_option("--format", writerFormat, writerHelp);
   merge->add_flag("--remove-duplicates", removeDuplicates, "Skip colours whose hex and opacity BASE already has");
   merge->add_flag("--force", force, "Replace OUTPUT if it exists");
   merge->footer(

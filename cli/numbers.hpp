@@ -26,13 +26,13 @@ inline std::string decimal(std::int64_t value) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-/// An opacity at the precision its file stored: swatch-exchange files and
-/// colour lists hold 32-bit floats, so what they store as 0.8 prints as
-/// "0.8" and not as the double nearest that float (0.800000011920929). Every
-/// other source, palette documents above all, keeps the double's own
-/// shortest form.
+/// An opacity at the precision its file stored. Colour lists hold 32-bit
+/// floats (as binary numbers, or as their ten-digit decimal text), so what
+/// they store as 0.8 prints as "0.8", not as 0.800000011920929 or
+/// 0.8000000119. The other formats store no opacity or a decimal text, and
+/// palette documents a double: each keeps the double's own shortest form.
 inline std::string opacityText(double opacity, std::string_view sourceFormat) {
-  constexpr std::string_view float32Formats[] = {"ASE", "CLR"};
+  constexpr std::string_view float32Formats[] = {"CLR"};
   for (const std::string_view format : float32Formats)
     if (sourceFormat == format) return shortest(static_cast<float>(opacity));
   return shortest(opacity);

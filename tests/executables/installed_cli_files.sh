@@ -59,6 +59,10 @@ for command in $commands; do grep -qx "$command" <<<"$offered" || fail "bash doe
 export_ids=$("$vantel" formats | cut -f1 | sort)
 [[ $(complete_bash vantel export x.ase --format '' | sort) == "$export_ids" ]] ||
   fail "bash offers other export formats than vantel formats lists"
+# The writers convert offers are those its help names.
+writers=$("$vantel" convert --help | sed -n "s/.*The writer, whatever OUTPUT's extension: //p" | tr -d ',' | tr ' ' '\n' | sort)
+[[ -n $writers && $(complete_bash vantel convert x.ase --format '' | sort) == "$writers" ]] ||
+  fail "bash offers other writers than vantel convert --help names"
 echo "bash completion: ok"
 
 # zsh: the file parses and declares every command.

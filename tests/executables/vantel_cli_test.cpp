@@ -12,7 +12,9 @@
 #include "vantel/core/color/color_models.hpp"
 #include "vantel/core/color/text_formats.hpp"
 #include "vantel/core/version.hpp"
+#include "vantel/core/documents/palette_export.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/exporters/exporter.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/platform/foundation/json_reader.hpp"
 #include "process.hpp"
@@ -57,9 +59,9 @@ std::string shortest(double value) {
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-// Opacities of swatch-exchange files and colour lists were 32-bit floats in
-// the file; the command line prints them at that precision.
-bool storesFloats(const std::string& sourceFormat) { return sourceFormat == "ASE" || sourceFormat == "CLR"; }
+// Opacities of colour lists were 32-bit floats in the file; the command line
+// prints them at that precision.
+bool storesFloats(const std::string& sourceFormat) { return sourceFormat == "CLR"; }
 
 // `show --json` must give exactly what the core imports, Lab entries converted.
 void expectShowJSONMatchesImport(const std::filesystem::path& file) {
@@ -772,5 +774,74 @@ TEST(VantelCLI, ConvertChoosesTheWriterByTheOutputExtension) {
   EXPECT_EQ(palette.colors.size(), 1566u);
   EXPECT_EQ(vantel({"convert", large, "-o", "-", "--format", "color-palette"}).out,
             test::text(PaletteFileService::encode(palette)));
+
+  // Every other writer, by its extension: the core's bytes for the palette.
+  const Palette imported =
+      PaletteFileService::import(platform::URL::fileURL(ase), ImportOptions{.convertLab = true}).palette;
+  for (const char* extension : {"gpl", "ase", "ACO", "json", "css", "scss", "js", "swift", "xml"}) {
+    const std::string out = folder.file(std::string("written.") + extension);
+    const auto written = vantel({"convert", ase, "-o", out});
+    ASSERT_EQ(written.status, 0) << extension << ": " << written.err;
+    EXPECT_EQ(test::readText(out),
+              test::text(PaletteFileService::exportData(imported, *PaletteFileService::outputFormat(extension))))
+        << extension;
+  }
+}
+
+TEST(VantelCLI, ExportWritesToStandardOutputAFileOrAFolder) {
+  const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
+  const auto palette = [](const std::string& file) {
+    return PaletteFileService::import(platform::URL::fileURL(file), ImportOptions{.convertLab = true}).palette;
+  };
+  for (const auto c : ExportFormat::allCases) {
+    const ExportFormat format = c;
+    const auto result = vantel({"export", example, "--format", std::string(format.id())});
+    ASSERT_EQ(result.status, 0) << format.id() << ": " << result.err;
+    EXPECT_EQ(result.out, Exporter::exportText(palette(example), format)) << format.id();
+    EXPECT_EQ(result.err, "");
+  }
+
+  // Several files to standard output, headed, one failing.
+  test::TemporaryFolder folder;
+  const std::string missing = folder.file("missing.ase");
+  const auto several = vantel({"export", example, missing, ase, "--format", "css"});
+  EXPECT_EQ(several.status, 1);
+  EXPECT_TRUE(several.err.starts_with("vantel: " + missing + ": ")) << several.err;
+  EXPECT_EQ(several.out, "==> " + example + " <==\n" + Exporter::exportText(palette(example), ExportFormat::css) +
+                             "\n==> " + ase + " <==\n" + Exporter::exportText(palette(ase), ExportFormat::css));
+
+  // Several files into a folder, named after each input.
+  const auto intoFolder = vantel({"export", example, ase, "--format", "androidXML", "-o", folder.path()});
+  ASSERT_EQ(intoFolder.status, 0) << intoFolder.err;
+  EXPECT_EQ(intoFolder.out, "");
+  EXPECT_EQ(intoFolder.err, folder.file("warm-sunset.xml") + ": 3 colors written\n" +
+                                folder.file("sampler_rgb-gray_group.xml") + ": 5 colors written\n");
+  EXPECT_EQ(folder.listing(), "sampler_rgb-gray_group.xml\nwarm-sunset.xml\n");
+  EXPECT_EQ(test::readText(folder.file("warm-sunset.xml")),
+            Exporter::exportText(palette(example), ExportFormat::androidXML));
+  const auto again = vantel({"export", example, ase, "--format", "androidXML", "-o", folder.path()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(std::count(again.err.begin(), again.err.end(), '\n'), 2) << again.err;  // both kept, each reported
+  EXPECT_EQ(vantel({"export", example, ase, "--format", "androidXML", "-o", folder.path(), "--force"}).status, 0);
+
+  // One file to a file.
+  const std::string single = folder.file("tailwind.config.js");
+  ASSERT_EQ(vantel({"export", ase, "--format", "tailwind", "-o", single}).status, 0);
+  EXPECT_EQ(test::readText(single), Exporter::exportText(palette(ase), ExportFormat::tailwind));
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } usage[] = {
+      {{"export", ase, "--format", "gpl"}, "vantel: unknown export format \"gpl\""},
+      {{"export", ase, "--format", "CSS"}, "vantel: unknown export format \"CSS\""},
+      {{"export", ase}, "vantel: --format is required"},
+      {{"export", example, ase, "--format", "css", "-o", single}, "vantel: with several files, -o names a folder"},
+  };
+  for (const auto& c : usage) {
+    const auto result = vantel(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+  }
 }
 }  // namespace
