@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
   merge->add_option("--format", writerFormat, writerHelp);
   merge->add_flag("--remove-duplicates", removeDuplicates, "Skip colours whose hex and opacity BASE already has");
   merge->add_flag("--force", force, "Replace OUTPUT if it exists");
+  merge->add_option("--from", inputs.from, fromHelp);
   merge->footer(
       footer("  vantel merge base.color-palette extra.ase -o all.color-palette\n"
              "  vantel merge a.ase b.ase c.clr -o all.color-palette --remove-duplicates\n"));

@@ -52,7 +52,7 @@ _vantel() {
     colors) options="--format --name --from --help" ;;
     export) options="--format --output --force --from --help" ;;
     convert) options="--output --format --force --from --help" ;;
-    merge) options="--output --format --remove-duplicates --force --help" ;;
+    merge) options="--output --format --remove-duplicates --force --from --help" ;;
     color) options="--opacity --space --json --help" ;;
     formats) options="--help" ;;
     help) _vantel_words "$commands" "$cur"; return ;;

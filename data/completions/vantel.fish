@@ -16,7 +16,7 @@ complete -c vantel -n "not __fish_seen_subcommand_from $commands" -a help -d 'Pr
 
 complete -c vantel -n "__fish_seen_subcommand_from help" -a "$commands"
 complete -c vantel -n "__fish_seen_subcommand_from show colors export convert merge" -F
-complete -c vantel -n "__fish_seen_subcommand_from show colors export convert" -l from -x \
+complete -c vantel -n "__fish_seen_subcommand_from show colors export convert merge" -l from -x \
     -a 'color-palette ase aco clr gpl kpl soc swatches act' -d 'Format of standard input'
 complete -c vantel -n "__fish_seen_subcommand_from show color" -l json -d 'Print JSON'
 complete -c vantel -n "__fish_seen_subcommand_from show" -l color -x -a 'auto always never' -d 'Colour blocks'
