@@ -5,40 +5,20 @@
 // malloc, which this count does not see; bench/container_memory.sh gives the
 // whole process's peak.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <type_traits>
 
+#include "heap_use.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
 #include "vantel/core/importers/procreate_importer.hpp"
 #include "vantel/core/importers/soc_importer.hpp"
 #include "zip_writer.hpp"
 
 namespace {
-
-std::atomic<std::size_t> heapNow{0};
-std::atomic<std::size_t> heapPeak{0};
-
-void* allocate(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  const std::size_t now = heapNow += malloc_usable_size(p);
-  std::size_t peak = heapPeak.load();
-  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-
-void release(void* p) {
-  if (p == nullptr) return;
-  heapNow -= malloc_usable_size(p);
-  std::free(p);
-}
 
 template <typename Number>
 std::string text(Number value, int base = 10) {
@@ -92,14 +72,10 @@ std::string swatchesText(std::uint32_t swatches) {
 
 template <typename Import>
 void run(benchmark::State& state, const vantel::platform::Data& file, std::size_t innerBytes, Import import) {
-  std::size_t extra = 0, paletteBytes = 0;
+  vantel::bench::HeapUse use;
   std::int64_t count = 0;
   for (auto _ : state) {
-    const std::size_t before = heapNow;
-    heapPeak = before;
-    vantel::ImportResult result = import(file);
-    paletteBytes = heapNow - before;
-    extra = heapPeak - before > paletteBytes ? heapPeak - before - paletteBytes : 0;
+    vantel::ImportResult result = vantel::bench::measureHeap([&] { return import(file); }, use);
     count = result.importedCount;
     benchmark::DoNotOptimize(result.palette.colors.data());
   }
@@ -107,7 +83,7 @@ void run(benchmark::State& state, const vantel::platform::Data& file, std::size_
   state.counters["colors"] = static_cast<double>(count);
   state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
   state.counters["text_MB"] = static_cast<double>(innerBytes) / 1e6;
-  state.counters["peak_new_beyond_palette_MB"] = static_cast<double>(extra) / 1e6;
+  state.counters["peak_new_beyond_palette_MB"] = static_cast<double>(use.beyond) / 1e6;
 }
 
 void BM_ImportSOC(benchmark::State& state) {
@@ -137,10 +113,3 @@ void BM_ImportProcreate(benchmark::State& state) {
 BENCHMARK(BM_ImportProcreate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }

@@ -23,6 +23,11 @@ std::u16string toUTF16(std::string_view text);
 /// UTF-8 text, as views into it.
 std::vector<std::string_view> graphemeClusters(std::string_view text);
 
+/// The first `count` extended grapheme clusters of valid UTF-8 text (all
+/// of it when it has fewer), each cut to its first `scalarsPerCluster`
+/// scalars. It reads no further than the clusters it keeps.
+std::string leadingGraphemeClusters(std::string_view text, std::size_t count, std::size_t scalarsPerCluster);
+
 /// Full default case mapping, independent of any locale ("ß" gives "SS").
 std::string uppercased(std::string_view text);
 std::string lowercased(std::string_view text);

@@ -216,6 +216,34 @@ TEST(Deliverables, WriteNoFontCacheWhenTheSystemsIsMissing) {
   }
 }
 
+// Pango cuts a text at NUL and warns on stderr about text that is not
+// UTF-8; a document's names reach it with NUL left out.
+TEST(Thumbnailer, NamesWithNULAndControlsDrawWholeAndQuietly) {
+  vantel::test::TemporaryFolder folder;
+  const auto document = [](const std::string& nul) {
+    return R"({"name": "Title)" + nul +
+           R"( \u001b[2J", "version": 1, "colors": [)"
+           R"({"name": "Red)" +
+           nul +
+           R"(Green", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"},)"
+           R"({"name": "\u0007\u007f\u009b)" +
+           nul + R"(", "hex": "#00FF00", "opacity": 1, "colorSpace": "srgb"}]})";
+  };
+  vantel::test::writeText(folder.file("nul.color-palette"), document("\\u0000"));
+  vantel::test::writeText(folder.file("plain.color-palette"), document(""));
+  for (const char* name : {"nul", "plain"}) {
+    const auto result = runProcess(
+        {thumbnailer, folder.file(std::string(name) + ".color-palette"), folder.file(std::string(name) + ".png")});
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(result.err, "") << name;
+  }
+  EXPECT_EQ(vantel::test::readText(folder.file("nul.png")), vantel::test::readText(folder.file("plain.png")));
+  const auto preview = runProcess({quicklook, "--output", folder.file("preview.png"), folder.file("nul.color-palette")},
+                                  {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_EQ(preview.err, "");
+}
+
 TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   vantel::test::TemporaryFolder folder;
   const std::string output = folder.file("preview.png");
@@ -343,7 +371,7 @@ class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
 };
 
 TEST_P(ForeignFormats, BothExecutablesDrawThePalette) {
-  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  VANTEL_REQUIRE_PATH(GetParam().sample);
   const std::string input = folder.file("My Palette." + GetParam().extension);
   std::filesystem::copy_file(GetParam().sample, input);
   const vantel::Palette palette = imported(input);
@@ -390,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(Executables, ForeignFormats, testing::ValuesIn(foreignF
 // them within 1.
 TEST(Executables, ShowSolarizedLabSwatchesAsPublished) {
   const std::filesystem::path solarized = samples / "ase/solarized_lab_4groups.ase";
-  if (!std::filesystem::exists(solarized)) GTEST_SKIP() << solarized << " is absent";
+  VANTEL_REQUIRE_PATH(solarized);
   if (imported(solarized.string()).colors.empty()) GTEST_SKIP() << "import does not convert Lab colours yet";
   const std::array<int, 3> published[] = {{0x00, 0x2b, 0x36}, {0x07, 0x36, 0x42}, {0x58, 0x6e, 0x75},
                                           {0x65, 0x7b, 0x83}, {0x83, 0x94, 0x96}, {0x93, 0xa1, 0xa1},

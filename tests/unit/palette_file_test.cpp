@@ -4,6 +4,7 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
+#include "expect_throw_with.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -147,13 +148,10 @@ TEST(PaletteDocument, FailsAsAWhole) {
       {R"({"name": "N\ud800", "version": 1, "colors": []})", Kind::dataCorrupted, ""},
   };
   for (const auto& c : cases) {
-    try {
-      decodeText(c.text);
-      ADD_FAILURE() << "decoded: " << c.text;
-    } catch (const DecodingError& error) {
+    EXPECT_THROW_WITH(decodeText(c.text), DecodingError, [&](const DecodingError& error) {
       EXPECT_EQ(error.kind, c.kind) << c.text << ": " << error.what();
       EXPECT_EQ(error.codingPath, c.path) << c.text << ": " << error.what();
-    }
+    });
   }
 }
 
@@ -227,23 +225,21 @@ TEST(PaletteDocument, WhatLoadsSavesAndLoadsAgain) {
   EXPECT_EQ(PaletteFile::decode(decoder.parse(written)).colors.at(0).opacity, 18446744073709551616.0);
   EXPECT_EQ(decodeText(test::text(written)).colors.at(0).opacity, 1);
 
-  const struct {
-    const char* opacity;
-    double read;
-  } numbers[] = {
+  // Only the numbers beyond 64 bits change: a string keeps its digits, and a
+  // version at the edge of the range stays an integer.
+  const std::pair<const char*, double> numbers[] = {
       {"-9223372036854775809", -9223372036854775809.0},
       {"100000000000000000000000000000", 1e29},
-      {"18446744073709551615", 18446744073709551615.0},  // simdjson's own widest
   };
-  for (const auto& c : numbers) {
+  for (const auto& [literal, read] : numbers) {
     platform::JSONDecoder numberDecoder;
-    const auto text =
-        oneColour(std::string(R"("colorSpace": "srgb", "hex": "#000000", "name": "18446744073709551616", )"
-                              R"("opacity": )") +
-                  c.opacity);
+    const std::string text = R"({"name": "18446744073709551616", "version": 9223372036854775807, "colors": [)"
+                             R"({"colorSpace": "srgb", "hex": "#000000", "opacity": )" +
+                             std::string(literal) + "}]}";
     const PaletteFile file = PaletteFile::decode(numberDecoder.parse(test::bytes(text)));
-    EXPECT_EQ(file.colors.at(0).opacity, c.read) << c.opacity;
-    EXPECT_EQ(file.colors.at(0).name, "18446744073709551616") << c.opacity;  // strings stay as they are
+    EXPECT_EQ(file.colors.at(0).opacity, read) << literal;
+    EXPECT_EQ(file.name, "18446744073709551616") << literal;
+    EXPECT_EQ(file.version, std::numeric_limits<std::int64_t>::max()) << literal;
   }
 
   // A date that its offset carries outside the years 0000 to 9999 would be
@@ -251,13 +247,10 @@ TEST(PaletteDocument, WhatLoadsSavesAndLoadsAgain) {
   for (const char* date : {"9999-12-31T23:30:00-01:00", "0000-01-01T00:30:00+01:00"}) {
     const std::string text =
         R"({"name": "N", "version": 1, "colors": [], "createdDate": ")" + std::string(date) + "\"}";
-    try {
-      decodeText(text);
-      ADD_FAILURE() << "decoded " << date;
-    } catch (const DecodingError& error) {
+    EXPECT_THROW_WITH(decodeText(text), DecodingError, [&](const DecodingError& error) {
       EXPECT_EQ(error.kind, DecodingError::Kind::dataCorrupted) << date;
       EXPECT_EQ(error.codingPath, "createdDate") << date;
-    }
+    });
   }
   for (const char* date : {"9999-12-31T23:30:00+01:00", "0000-01-01T00:30:00-00:30", "9999-12-31T23:59:59.999Z"}) {
     const Palette read =

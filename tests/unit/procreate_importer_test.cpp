@@ -241,7 +241,7 @@ TEST(ProcreateImporterSamples, RealFiles) {
 
 TEST(ProcreateImporterSamples, SharedSamplesWithoutFixtures) {
   const std::filesystem::path samples = std::filesystem::path(VANTEL_SHARED_DIR) / "samples" / "swatches";
-  if (!std::filesystem::exists(samples)) GTEST_SKIP() << "the shared samples are not beside this checkout";
+  VANTEL_REQUIRE_PATH(samples);
   for (const Sample* sample : {&latte, &retro}) checkSample(samples / sample->file, *sample);
 }
 

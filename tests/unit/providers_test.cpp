@@ -212,7 +212,7 @@ std::vector<platform::DrawingOperation> rendered(const Palette& palette, platfor
 }
 
 TEST_P(ForeignFormats, PreviewShowsTheImportedPalette) {
-  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  VANTEL_REQUIRE_PATH(GetParam().sample);
   const std::string path = copySample();
   PreviewProvider provider;
   platform::DrawingRecorder recorder;
@@ -231,7 +231,7 @@ TEST_P(ForeignFormats, PreviewShowsTheImportedPalette) {
 }
 
 TEST_P(ForeignFormats, ThumbnailHoldsTheImportedPalette) {
-  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  VANTEL_REQUIRE_PATH(GetParam().sample);
   const std::string path = copySample();
   const Palette palette = imported(path);
   ThumbnailProvider provider;

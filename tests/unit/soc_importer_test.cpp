@@ -168,7 +168,7 @@ TEST(SOCImporterSamples, RealFiles) {
 
 TEST(SOCImporterSamples, SharedSamplesWithoutFixtures) {
   const std::filesystem::path samples = std::filesystem::path(VANTEL_SHARED_DIR) / "samples" / "soc";
-  if (!std::filesystem::exists(samples)) GTEST_SKIP() << "the shared samples are not beside this checkout";
+  VANTEL_REQUIRE_PATH(samples);
   const Sample others[] = {
       {"libreoffice_compatibility.soc", 15, {"Yellow=#FFFF00", "Bright Green=#00FF00", "Black=#000000"}},
       {"libreoffice_html.soc", 139, {"White=#FFFFFF", "Snow=#FFFAFA", "RebeccaPurple=#663399"}},
