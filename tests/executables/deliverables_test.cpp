@@ -257,6 +257,23 @@ TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   EXPECT_EQ(folder.listing(), "preview.png\n");
 }
 
+TEST(QuickLook, OnlyTheWindowLoadsGTK) {
+  vantel::test::TemporaryFolder folder;
+  // The dynamic linker names every library it loads; the window path loads
+  // GTK (before it finds no display), so the check can see it.
+  const std::vector<std::string> environment{"DISPLAY", "WAYLAND_DISPLAY", "LD_DEBUG=libs"};
+  const auto written = runProcess({quicklook, "--output", folder.file("preview.png"), example}, environment);
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_NE(written.err.find("libcairo.so"), std::string::npos) << "LD_DEBUG printed nothing";
+  EXPECT_EQ(written.err.find("libgtk-4.so"), std::string::npos);
+  EXPECT_EQ(written.err.find("libvantel-preview-window.so"), std::string::npos);
+
+  const auto window = runProcess({quicklook, example}, environment);
+  EXPECT_EQ(window.status, 1);
+  EXPECT_NE(window.err.find("libvantel-preview-window.so"), std::string::npos);
+  EXPECT_NE(window.err.find("libgtk-4.so"), std::string::npos);
+}
+
 TEST(QuickLook, ReportsErrors) {
   vantel::test::TemporaryFolder folder;
   const std::string notPalette = folder.file("notes.color-palette");

@@ -8,6 +8,7 @@
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/platform/appkit/appearance.hpp"
 #include "vantel/platform/appkit/drawing.hpp"
 #include "vantel/platform/appkit/drawing_record.hpp"
 #include "vantel/platform/appkit/internal/font_setup.hpp"
@@ -219,6 +220,36 @@ TEST(PalettePreviewRenderer, PixelsShowTheColoursOverTheBackground) {
   for (int x = 12; x < 120; ++x)
     for (int y = 444; y < 462; ++y) darkest = std::min(darkest, png.at(x, y)[0]);
   EXPECT_LT(darkest, 90);
+}
+
+TEST(PalettePreviewRenderer, TheDarkAppearanceChangesOnlyTheNamedColours) {
+  const Palette palette("Warm Sunset", {PaletteColor("Coral", "#FF5733")});
+  const platform::Data light = PalettePreviewRenderer::render(palette, {640, 480}).pngData();
+  std::vector<DrawingOperation> darkOperations;
+  platform::Data dark;
+  {
+    const platform::DrawingAppearanceScope scope(platform::Appearance::darkAqua);
+    darkOperations = record(palette, 640, 480);
+    dark = PalettePreviewRenderer::render(palette, {640, 480}).pngData();
+  }
+  EXPECT_EQ(PalettePreviewRenderer::render(palette, {640, 480}).pngData(), light);  // nothing stays dark
+
+  // The same operations, the header in the dark colours; the swatch and its white label as in light.
+  const auto lightOperations = record(palette, 640, 480);
+  ASSERT_EQ(darkOperations.size(), lightOperations.size());
+  EXPECT_EQ(std::get<FillOperation>(darkOperations[0]).color,
+            Color::colorWithRed(0x32 / 255.0, 0x32 / 255.0, 0x32 / 255.0, 1));
+  EXPECT_EQ(std::get<TextOperation>(darkOperations[1]).color, Color::colorWithRed(1, 1, 1, 0.85));
+  EXPECT_EQ(std::get<TextOperation>(darkOperations[2]).color, Color::colorWithRed(1, 1, 1, 0.55));
+  for (std::size_t i = 3; i < darkOperations.size(); ++i) EXPECT_EQ(darkOperations[i], lightOperations[i]) << i;
+
+  const test::PNGPixels png(dark);
+  EXPECT_EQ(png.at(600, 460), (std::array<int, 3>{0x32, 0x32, 0x32}));
+  EXPECT_EQ(png.at(300, 200), (std::array<int, 3>{0xFF, 0x57, 0x33}));
+  int brightest = 0;
+  for (int x = 12; x < 120; ++x)
+    for (int y = 444; y < 462; ++y) brightest = std::max(brightest, png.at(x, y)[0]);
+  EXPECT_GT(brightest, 190);  // light text on the dark background
 }
 
 using PalettePreviewRendererUnderADecimalCommaLocale = test::DecimalCommaLocale;
