@@ -13,7 +13,6 @@ set(VANTEL_DEPENDENCIES
     DRAWING  fontconfig          libfontconfig-dev
     DRAWING  libpng              libpng-dev
     DRAWING  lcms2               liblcms2-dev
-    DRAWING  libplist-2.0        libplist-dev
     CONTAINERS libzip            libzip-dev
     CONTAINERS libxml-2.0        libxml2-dev)
 

@@ -147,14 +147,18 @@ TEST(CLRImporter, EdgeCases) {
 
 // Every cut and many flipped bytes either open or fail; none may crash,
 // hang or read outside the data (the sanitizer build checks the last).
-TEST(ColorList, DamagedFilesOpenOrFail) {
+// Half a list is never shown as a whole one: every cut of a real file is
+// refused. Flipped bits may open or fail, but never crash (the sanitizer
+// build watches).
+TEST(ColorList, CutFilesFailAndFlippedOnesOpenOrFail) {
   std::mt19937 random(20261220);
   for (const auto& entry : std::filesystem::directory_iterator(fixtures)) {
     const platform::Data original = platform::readFile(platform::URL::fileURL(entry.path().string()));
     const std::size_t step = original.size() <= 4096 ? 1 : original.size() / 500;
     for (std::size_t length = 0; length < original.size(); length += step) {
       const platform::Data cut(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length));
-      (void)ColorList::fromData("x", cut);
+      const auto list = ColorList::fromData("x", cut);
+      EXPECT_FALSE(list.has_value()) << entry.path().filename() << " cut to " << length;
     }
     const std::size_t flips = std::min<std::size_t>(original.size(), 600);
     for (std::size_t i = 0; i < flips; ++i) {
