@@ -23,6 +23,8 @@ test_packages=(
   dpkg-dev lintian man-db
   # the export checks: real parsers in node (installed from the npm registry by the test) and Python
   nodejs python3
+  # the command line's completion, loaded in each shell
+  bash-completion zsh fish
 )
 # Debian's npm only where node came without one: NodeSource's nodejs holds
 # its own npm and conflicts with Debian's package.
