@@ -11,6 +11,7 @@
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/color/color_models.hpp"
 #include "vantel/core/color/text_formats.hpp"
+#include "vantel/core/documents/export_format.hpp"
 #include "vantel/core/version.hpp"
 #include "vantel/core/documents/palette_export.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
@@ -207,24 +208,25 @@ TEST(VantelCLI, ColourBlocksFollowTheTerminalTheEnvironmentAndTheChoice) {
   }
 }
 
-TEST(VantelCLI, ColorsMatchTheCoreFormats) {
-  const Palette palette = PaletteFileService::load(platform::URL::fileURL(example));
-  const std::pair<const char*, std::function<std::string(const PaletteColor&, std::size_t)>> formats[] = {
-      {"hex", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatHex(c); }},
-      {"hex-alpha", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatHex(c, true); }},
-      {"rgb", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatRGB(c); }},
-      {"rgba", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatRGBA(c); }},
-      {"hsl", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatHSL(c); }},
-      {"oklch", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatOKLCH(c); }},
-      {"css-var", [](const PaletteColor& c,
-                     std::size_t i) { return ColorEngine::formatCSSVariable(c, "brand-" + std::to_string(i)); }},
+// The example's colours (Coral #FF5733, #FFC300 at 0.85, Deep Red #900C3F
+// at 0.5) in each text format, as a stylesheet would hold them.
+TEST(VantelCLI, ColorsInEveryTextFormat) {
+  const struct {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"hex", "#FF5733\n#FFC300\n#900C3F\n"},
+      {"hex-alpha", "#FF5733FF\n#FFC300D9\n#900C3F80\n"},
+      {"rgb", "rgb(255,87,51)\nrgb(255,195,0)\nrgb(144,12,63)\n"},
+      {"rgba", "rgba(255,87,51,1.00)\nrgba(255,195,0,0.85)\nrgba(144,12,63,0.50)\n"},
+      {"hsl", "hsl(11 100% 60%)\nhsl(46 100% 50%)\nhsl(-23 85% 31%)\n"},
+      {"oklch", "oklch(0.68 0.21 34)\noklch(0.85 0.17 86)\noklch(0.42 0.16 7)\n"},
+      {"css-var", "--brand-1: #FF5733;\n--brand-2: #FFC300;\n--brand-3: #900C3F;\n"},
   };
-  for (const auto& [format, make] : formats) {
-    std::string expected;
-    for (std::size_t i = 0; i < palette.colors.size(); ++i) expected += make(palette.colors[i], i + 1) + "\n";
-    const auto result = vantel({"colors", example, "--format", format, "--name", "brand"});
-    ASSERT_EQ(result.status, 0) << format << ": " << result.err;
-    EXPECT_EQ(result.out, expected) << format;
+  for (const auto& c : cases) {
+    const auto result = vantel({"colors", example, "--format", c.format, "--name", "brand"});
+    ASSERT_EQ(result.status, 0) << c.format << ": " << result.err;
+    EXPECT_EQ(result.out, c.text) << c.format;
   }
   EXPECT_EQ(vantel({"colors", example}).out, "#FF5733\n#FFC300\n#900C3F\n");
   EXPECT_EQ(vantel({"colors", example, "--format", "css-var"}).out.substr(0, 20), "--color-1: #FF5733;\n");
@@ -431,10 +433,13 @@ TEST(VantelCLI, SameUnderADecimalCommaLocale) {
   }
 }
 
-TEST(VantelCLI, Formats) {
-  EXPECT_EQ(vantel({"formats"}).out,
-            "json\tJSON\tjson\ncss\tCSS\tcss\nscss\tSCSS\tscss\ntailwind\tTailwind\tjs\nswift\tSwift\tswift\n"
-            "androidXML\tAndroid XML\txml\n");
+// One line per export format, in the core's order: id, name, extension.
+TEST(VantelCLI, FormatsListsTheCoreExportFormats) {
+  std::string expected;
+  for (const ExportFormat format : ExportFormat::allCases)
+    expected += std::string(format.id()) + "\t" + std::string(format.displayName()) + "\t" +
+                std::string(format.fileExtension()) + "\n";
+  EXPECT_EQ(vantel({"formats"}).out, expected);
 }
 
 TEST(VantelCLI, ColourTextsAsPeopleTypeThem) {
