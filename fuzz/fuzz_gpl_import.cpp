@@ -1,12 +1,18 @@
-// GIMP palettes come from anywhere; importing must fail cleanly or succeed.
+// GIMP palettes come from anywhere; importing must fail cleanly or succeed,
+// and an import for a picture agree with the full one.
 #include <cstdint>
 
 #include "vantel/core/importers/gpl_importer.hpp"
+#include "colour_limit_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  try {
-    (void)vantel::GPLImporter::importPalette(vantel::platform::Data(data, data + size), "fuzz");
-  } catch (const vantel::GPLImporter::GPLError&) {
-  }
+  const vantel::platform::Data bytes(data, data + size);
+  vantel::fuzz::importBothWays([&](std::size_t maximumColors) -> std::optional<vantel::ImportResult> {
+    try {
+      return vantel::GPLImporter::importPalette(bytes, "fuzz", vantel::ImportOptions{.maximumColors = maximumColors});
+    } catch (const vantel::GPLImporter::GPLError&) {
+      return std::nullopt;
+    }
+  });
   return 0;
 }

@@ -1,14 +1,20 @@
-// Krita palettes come from anywhere; importing must fail cleanly or succeed.
+// Krita palettes come from anywhere; importing must fail cleanly or succeed,
+// and an import for a picture agree with the full one.
 #include <cstdint>
 
 #include "vantel/core/importers/kpl_importer.hpp"
+#include "colour_limit_check.hpp"
 #include "zip_entry_mutator.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  try {
-    (void)vantel::KPLImporter::importPalette(vantel::platform::Data(data, data + size), "fuzz");
-  } catch (const vantel::KPLImporter::KPLError&) {
-  }
+  const vantel::platform::Data bytes(data, data + size);
+  vantel::fuzz::importBothWays([&](std::size_t maximumColors) -> std::optional<vantel::ImportResult> {
+    try {
+      return vantel::KPLImporter::importPalette(bytes, "fuzz", vantel::ImportOptions{.maximumColors = maximumColors});
+    } catch (const vantel::KPLImporter::KPLError&) {
+      return std::nullopt;
+    }
+  });
   return 0;
 }
 

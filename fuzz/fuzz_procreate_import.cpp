@@ -1,16 +1,24 @@
-// Procreate swatches come from anywhere; importing must fail cleanly or succeed.
+// Procreate swatches come from anywhere; importing must fail cleanly or succeed,
+// and an import for a picture agree with the full one.
 #include <cstdint>
 
 #include "vantel/core/importers/procreate_importer.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
+#include "colour_limit_check.hpp"
 #include "zip_entry_mutator.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  try {
-    (void)vantel::ProcreateImporter::importPalette(vantel::platform::Data(data, data + size), "fuzz");
-  } catch (const vantel::ProcreateImporter::ProcreateError&) {
-  } catch (const vantel::platform::DecodingError&) {
-  }
+  const vantel::platform::Data bytes(data, data + size);
+  vantel::fuzz::importBothWays([&](std::size_t maximumColors) -> std::optional<vantel::ImportResult> {
+    try {
+      return vantel::ProcreateImporter::importPalette(bytes, "fuzz",
+                                                      vantel::ImportOptions{.maximumColors = maximumColors});
+    } catch (const vantel::ProcreateImporter::ProcreateError&) {
+      return std::nullopt;
+    } catch (const vantel::platform::DecodingError&) {
+      return std::nullopt;
+    }
+  });
   return 0;
 }
 

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number
 # of seconds, all at once, on a copy of its seed corpus. A crash, leak or
-# sanitizer report fails the run.
+# sanitizer report fails the run, and so does an input that takes more than
+# 2 s or asks for more than 256 MiB at once: no reader needs either for a
+# 64 KiB input (they take milliseconds), so slowness and memory blow-ups
+# count even in short runs. The resident bound stays loose (1 GiB), as the
+# sanitizer's quarantine grows over a run whatever the inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -23,8 +27,8 @@ for target in build/fuzz/fuzz/fuzz_*; do
   format=${name#fuzz_}
   format=${format%%_*}
   [[ -d tests/fixtures/$format ]] && cp -r "tests/fixtures/$format"/. "$work/$name/corpus/"
-  (cd "$work/$name" && exec "../../../../$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 corpus >log.txt 2>&1) &
+  (cd "$work/$name" && exec "../../../../$target" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 \
+      -malloc_limit_mb=256 -max_len=65536 corpus >log.txt 2>&1) &
   pids+=($!) names+=("$name")
 done
 

@@ -11,9 +11,12 @@ namespace {
 
 constexpr std::string_view fallback = "#000000";
 
-// Texts beyond this size are not colours; the limit keeps every length
-// within what the Unicode library indexes.
-constexpr std::size_t maximumTextSize = std::size_t{1} << 30;
+// Texts beyond this size are not colours. Files hold colour texts of any
+// length, and one that is accepted, of a few very long characters (a digit
+// and a million combining marks, six times), would cost every reading of it
+// case mapping and character breaking over the whole text; a long text that
+// is refused would first be split into millions of characters.
+constexpr std::size_t maximumTextSize = std::size_t{64} << 10;
 
 bool isUpperHexLetter(char c) { return c >= 'A' && c <= 'F'; }
 

@@ -1,5 +1,8 @@
 #include "vantel/core/documents/palette_file.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vantel {
 
 using platform::JSONNode;
@@ -23,18 +26,29 @@ PaletteFile::PaletteFile(const Palette& palette)
     colors.emplace_back(color.name, color.hex, color.opacity, std::string(color.colorSpace.rawValue()));
 }
 
-PaletteFile PaletteFile::decode(const JSONNode& node) {
+PaletteFile PaletteFile::decode(const JSONNode& node) { return decode(node, SIZE_MAX); }
+
+PaletteFile PaletteFile::decode(const JSONNode& node, std::size_t maximumColors) {
   const JSONNode colorsNode = node.member("colors");
   std::vector<PaletteColorFileEntry> entries;
-  entries.reserve(colorsNode.count());
+  entries.reserve(std::min(colorsNode.count(), maximumColors));
   colorsNode.forEachElement([&](const JSONNode& element) {
     const JSONNode space = element.member("colorSpace");
     const JSONNode hex = element.member("hex");
     const JSONNode opacity = element.member("opacity");
-    std::optional<std::string> colorName;
-    if (const auto value = element.memberIfPresent("name")) colorName = std::string(value->string());
-    entries.emplace_back(std::move(colorName), std::string(hex.string()), opacity.number(),
-                         std::string(space.string()));
+    const auto name = element.memberIfPresent("name");
+    if (entries.size() < maximumColors) {
+      std::optional<std::string> colorName;
+      if (name) colorName = std::string(name->string());
+      entries.emplace_back(std::move(colorName), std::string(hex.string()), opacity.number(),
+                           std::string(space.string()));
+    } else {
+      // Copies nothing, but fails where a kept colour would.
+      if (name) (void)name->string();
+      (void)space.string();
+      (void)opacity.number();
+      (void)hex.string();
+    }
   });
 
   std::optional<platform::Date> created;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct PaletteFile {
 
   /// Reads the document object. Throws `DecodingError` as a whole.
   static PaletteFile decode(const platform::JSONNode& node);
+  /// As above, keeping only the first `maximumColors` colours; the others
+  /// are checked all the same.
+  static PaletteFile decode(const platform::JSONNode& node, std::size_t maximumColors);
   /// The document object with the keys "colors", "createdDate",
   /// "modifiedDate" (each date only when present), "name" and "version".
   platform::JSONValue encode() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "vantel/core/documents/palette_file.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/importers/aco_importer.hpp"
 #include "vantel/core/importers/act_importer.hpp"
@@ -15,6 +16,7 @@
 #include "vantel/platform/appkit/color_list.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::PaletteFileService {
@@ -22,6 +24,16 @@ namespace {
 
 ImportResult documentResult(Palette palette) {
   const auto count = static_cast<std::int64_t>(palette.colors.size());
+  return ImportResult{std::move(palette), "color-palette", count};
+}
+
+// A document decoded as `decode` does, all or nothing, keeping the colours
+// that the options allow.
+ImportResult documentResult(const platform::Data& data, const ImportOptions& options) {
+  platform::JSONDecoder decoder;
+  const platform::JSONNode& root = decoder.parse(data);
+  Palette palette = PaletteFile::decode(root, options.maximumColors).toPalette();
+  const auto count = static_cast<std::int64_t>(root.member("colors").count());
   return ImportResult{std::move(palette), "color-palette", count};
 }
 
@@ -60,19 +72,21 @@ const std::array readers{
              return ACTImporter::importPalette(data, std::move(name));
            }},
     Reader{"soc", [](const platform::URL& url) { return SOCImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             return SOCImporter::importPalette(data, std::move(name));
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return SOCImporter::importPalette(data, std::move(name), options);
            }},
     Reader{"kpl", [](const platform::URL& url) { return KPLImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             return KPLImporter::importPalette(data, std::move(name));
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return KPLImporter::importPalette(data, std::move(name), options);
            }},
     Reader{"swatches", [](const platform::URL& url) { return ProcreateImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             return ProcreateImporter::importPalette(data, std::move(name));
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return ProcreateImporter::importPalette(data, std::move(name), options);
            }},
     Reader{Palette::fileExtension, [](const platform::URL& url) { return documentResult(load(url)); },
-           [](const platform::Data& data, std::string, const ImportOptions&) { return documentResult(decode(data)); }},
+           [](const platform::Data& data, std::string, const ImportOptions& options) {
+             return documentResult(data, options);
+           }},
 };
 
 const Reader& readerFor(std::string_view extensionText) {

@@ -10,7 +10,8 @@ namespace vantel {
 struct ImportOptions {
   /// Lab entries are converted to sRGB instead of skipped.
   bool convertLab = false;
-  /// A file larger than this is refused before it is read whole.
+  /// A file larger than this is refused before it is read whole, and no
+  /// entry of an archive is inflated beyond it either.
   std::size_t maximumBytes = std::size_t{256} << 20;
   /// Colours past this many are counted but not kept: a picture shows only
   /// the first few, and a small file can hold millions.

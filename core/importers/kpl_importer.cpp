@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "vantel/core/color/hex_form.hpp"
@@ -23,9 +26,11 @@ namespace {
 
 constexpr std::size_t maximumColorSetBytes = std::size_t{32} << 20;
 constexpr std::size_t maximumManifestBytes = std::size_t{1} << 20;
-constexpr std::size_t maximumProfileBytes = std::size_t{4} << 20;
-// Profiles are loaded once per name; a set naming more gets sRGB for the rest.
+// Profiles are loaded once per name, at most 16 and 4 MiB of them in all (a
+// loaded profile keeps its bytes twice, in the space and in Little CMS); a
+// set naming more gets sRGB for the rest.
 constexpr std::size_t maximumProfiles = 16;
+constexpr std::size_t maximumProfileBytes = std::size_t{4} << 20;
 
 // Krita's own sRGB profiles (and Little CMS's built-in one) need no
 // conversion, embedded or not.
@@ -86,15 +91,19 @@ class Profiles {
   }
 
  private:
-  std::optional<platform::ColorSpace> load(std::string_view name) const {
+  std::optional<platform::ColorSpace> load(std::string_view name) {
     const auto file = files_.find(name);
+    if (bytesLeft_ == 0) return std::nullopt;
     try {
-      const auto bytes =
-          archive_.read(file != files_.end() ? std::string_view(file->second) : name, maximumProfileBytes);
+      const auto bytes = archive_.read(file != files_.end() ? std::string_view(file->second) : name, bytesLeft_);
       if (!bytes) return std::nullopt;
+      bytesLeft_ -= bytes->size();
       auto space = platform::ColorSpace::fromICCProfile(*bytes);
       if (space && space->isRGB()) return space;
-    } catch (const platform::ZipError&) {  // a damaged profile is as good as none
+    } catch (const platform::ZipError&) {
+      // A damaged profile is as good as none; what it inflated is not known,
+      // so it is counted as all that was left.
+      bytesLeft_ = 0;
     }
     return std::nullopt;
   }
@@ -102,62 +111,90 @@ class Profiles {
   const platform::ZipArchive& archive_;
   std::map<std::string, std::string, std::less<>> files_;
   std::map<std::string, std::optional<platform::ColorSpace>, std::less<>> loaded_;
+  std::size_t bytesLeft_ = maximumProfileBytes;
 };
 
 PaletteColor srgbColor(std::optional<std::string> name, double r, double g, double b) {
   return PaletteColor(std::move(name), ColorEngine::hex({r, g, b, 1.0}), 1.0, PaletteColorSpace::srgb);
 }
 
-// One colour definition (RGB, sRGB, CMYK, Lab or Gray, as Krita writes
-// them: channels 0 to 1, Lab L 0 to 100 with a and b around 0); nothing for
-// other models or values that are missing or not numbers.
-std::optional<PaletteColor> definedColor(const platform::XMLElement& definition, const std::optional<std::string>& name,
-                                         Profiles& profiles) {
-  const std::string_view model = definition.localName();
+// One colour definition as read (RGB, sRGB, CMYK, Lab or Gray, as Krita
+// writes them: channels 0 to 1, Lab L 0 to 100 with a and b around 0), its
+// colour made only for the swatches that are kept.
+struct Definition {
+  enum class Model { rgb, cmyk, lab, gray };
+  Model model;
+  double values[4];
+  // An RGB definition's embedded space; none for sRGB.
+  const platform::ColorSpace* space = nullptr;
+};
+
+// Nothing for other models or values that are missing or not numbers.
+std::optional<Definition> definition(const platform::XMLElement& element, Profiles& profiles) {
+  using Model = Definition::Model;
+  const std::string_view model = element.localName();
+  auto read = [&](Model kind, std::initializer_list<std::string_view> names) -> std::optional<Definition> {
+    Definition result{kind, {}};
+    std::size_t i = 0;
+    for (const std::string_view name : names) {
+      const auto value = number(element, name);
+      if (!value) return std::nullopt;
+      result.values[i++] = *value;
+    }
+    return result;
+  };
   if (model == "RGB" || model == "sRGB") {
-    const auto r = number(definition, "r"), g = number(definition, "g"), b = number(definition, "b");
-    if (!r || !g || !b) return std::nullopt;
-    if (model == "RGB")
-      if (const platform::ColorSpace* space = profiles.rgbSpace(definition.attribute("space").value_or(""))) {
-        const double components[] = {*r, *g, *b};
-        return ColorEngine::paletteColor(platform::Color::withComponents(*space, components, 1.0), name);
-      }
-    return srgbColor(name, *r, *g, *b);
+    auto result = read(Model::rgb, {"r", "g", "b"});
+    if (result && model == "RGB") result->space = profiles.rgbSpace(element.attribute("space").value_or(""));
+    return result;
   }
-  if (model == "CMYK") {
-    const auto c = number(definition, "c"), m = number(definition, "m"), y = number(definition, "y"),
-               k = number(definition, "k");
-    if (!c || !m || !y || !k) return std::nullopt;
-    return srgbColor(name, (1 - *c) * (1 - *k), (1 - *m) * (1 - *k), (1 - *y) * (1 - *k));
-  }
-  if (model == "Lab") {
-    const auto l = number(definition, "L"), a = number(definition, "a"), b = number(definition, "b");
-    if (!l || !a || !b) return std::nullopt;
-    const auto rgb = platform::sRGBFromLabD50(*l, *a, *b);
-    return srgbColor(name, rgb[0], rgb[1], rgb[2]);
-  }
-  if (model == "Gray") {
-    const auto v = number(definition, "g");
-    if (!v) return std::nullopt;
-    return srgbColor(name, *v, *v, *v);
-  }
+  if (model == "CMYK") return read(Model::cmyk, {"c", "m", "y", "k"});
+  if (model == "Lab") return read(Model::lab, {"L", "a", "b"});
+  if (model == "Gray") return read(Model::gray, {"g"});
   return std::nullopt;
 }
 
+PaletteColor definedColor(const Definition& definition, std::optional<std::string> name) {
+  const double* v = definition.values;
+  switch (definition.model) {
+    case Definition::Model::rgb:
+      if (definition.space != nullptr)
+        return ColorEngine::paletteColor(
+            platform::Color::withComponents(*definition.space, std::span<const double>(v, 3), 1.0), std::move(name));
+      return srgbColor(std::move(name), v[0], v[1], v[2]);
+    case Definition::Model::cmyk:
+      return srgbColor(std::move(name), (1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3]));
+    case Definition::Model::lab: {
+      const auto rgb = platform::sRGBFromLabD50(v[0], v[1], v[2]);
+      return srgbColor(std::move(name), rgb[0], rgb[1], rgb[2]);
+    }
+    case Definition::Model::gray: return srgbColor(std::move(name), v[0], v[0], v[0]);
+  }
+  return srgbColor(std::move(name), 0, 0, 0);
+}
+
 struct Swatch {
-  PaletteColor color;
+  Definition definition;
+  platform::XMLElement entry;
   // Swatches without a position follow the placed ones, in document order.
   std::int64_t row, column;
+  std::size_t order;
+
+  bool operator<(const Swatch& other) const {
+    return std::tie(row, column, order) < std::tie(other.row, other.column, other.order);
+  }
 };
 
-// The swatches of one group (the root's or a Group element's), in grid order.
-void appendGroup(const platform::XMLElement& group, Profiles& profiles, std::vector<PaletteColor>& colors) {
+// The swatches of one group (the root's or a Group element's), in grid
+// order, as many as `colors` has room for; `count` counts them all.
+void appendGroup(const platform::XMLElement& group, Profiles& profiles, std::size_t maximumColors,
+                 std::vector<PaletteColor>& colors, std::int64_t& count) {
+  const std::size_t room = maximumColors - std::min(maximumColors, colors.size());
   std::vector<Swatch> swatches;
+  std::size_t order = 0;
   for (const platform::XMLElement entry : group.children()) {
     if (entry.localName() != "ColorSetEntry") continue;
-    std::optional<std::string> name;
-    if (const auto text = entry.attribute("name"); text && !text->empty()) name.emplace(*text);
-    std::optional<PaletteColor> color;
+    std::optional<Definition> found;
     std::int64_t row = INT64_MAX, column = INT64_MAX;
     for (const platform::XMLElement child : entry.children()) {
       if (child.localName() == "Position") {
@@ -166,20 +203,29 @@ void appendGroup(const platform::XMLElement& group, Profiles& profiles, std::vec
           row = *r;
           column = *c;
         }
-      } else if (!color) {
-        color = definedColor(child, name, profiles);  // the first usable definition
+      } else if (!found) {
+        found = definition(child, profiles);  // the first usable definition
       }
     }
-    if (color) swatches.push_back({std::move(*color), row, column});
+    if (!found) continue;
+    ++count;
+    if (room == 0) continue;
+    swatches.push_back({*found, entry, row, column, order++});
+    // Only the first `room` in grid order can be kept, so a group far larger
+    // holds no more than twice that at a time.
+    if (swatches.size() > room && swatches.size() - room >= room) {
+      const auto kept = swatches.begin() + static_cast<std::ptrdiff_t>(room);
+      std::nth_element(swatches.begin(), kept, swatches.end());
+      swatches.erase(kept, swatches.end());
+    }
   }
-  // Sorting indices moves each colour once.
-  std::vector<std::uint32_t> order(swatches.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const Swatch &x = swatches[a], &y = swatches[b];
-    return x.row != y.row ? x.row < y.row : x.column < y.column;
-  });
-  for (const std::uint32_t i : order) colors.push_back(std::move(swatches[i].color));
+  std::sort(swatches.begin(), swatches.end());
+  if (swatches.size() > room) swatches.erase(swatches.begin() + static_cast<std::ptrdiff_t>(room), swatches.end());
+  for (const Swatch& swatch : swatches) {
+    std::optional<std::string> name;
+    if (const auto text = swatch.entry.attribute("name"); text && !text->empty()) name.emplace(*text);
+    colors.push_back(definedColor(swatch.definition, std::move(name)));
+  }
 }
 
 }  // namespace
@@ -201,11 +247,17 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::Data& data, std::string sourceName) {
+  return importPalette(data, std::move(sourceName), ImportOptions{});
+}
+
+ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   std::optional<platform::ZipArchive> archive;
   std::optional<platform::Data> colorSet;
   try {
     archive.emplace(platform::ZipArchive::open(data));
-    colorSet = archive->read("colorset.xml", maximumColorSetBytes);
+    // A small archive inflates to far more work than its own size: the set
+    // gets no more room than a file read with the same options.
+    colorSet = archive->read("colorset.xml", std::min(maximumColorSetBytes, options.maximumBytes));
   } catch (const platform::ZipError& error) {
     const bool large =
         error.value == platform::ZipError::tooManyEntries || error.value == platform::ZipError::entryTooLarge;
@@ -231,15 +283,15 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName) {
     if (child.localName() == "Group")
       for (const platform::XMLElement entry : child.children()) entries += entry.localName() == "ColorSetEntry";
   }
-  colors.reserve(entries);
-  appendGroup(root, profiles, colors);
+  colors.reserve(std::min(entries, options.maximumColors));
+  std::int64_t imported = 0;
+  appendGroup(root, profiles, options.maximumColors, colors, imported);
   for (const platform::XMLElement child : root.children())
-    if (child.localName() == "Group") appendGroup(child, profiles, colors);
+    if (child.localName() == "Group") appendGroup(child, profiles, options.maximumColors, colors, imported);
 
   const std::string_view ownName =
       platform::unicode::trimmingWhitespaceAndNewlines(root.attribute("name").value_or(""));
   Palette palette(ownName.empty() ? std::move(sourceName) : std::string(ownName), std::move(colors));
-  const auto imported = static_cast<std::int64_t>(palette.colors.size());
   return ImportResult{std::move(palette), "KPL", imported};
 }
 

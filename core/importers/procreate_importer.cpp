@@ -149,7 +149,9 @@ std::optional<PaletteColor> swatchColor(const JSONNode& slot,
   }
 }
 
-Palette palette(const JSONNode& object, std::string sourceName) {
+// The palette of one palette object, keeping the first colours that the
+// options allow and counting all.
+ImportResult palette(const JSONNode& object, std::string sourceName, const ImportOptions& options) {
   std::optional<JSONNode> slots;
   try {
     slots = object.member("swatches");
@@ -161,8 +163,12 @@ Palette palette(const JSONNode& object, std::string sourceName) {
 
   const auto spaces = profiles(object);
   std::vector<PaletteColor> colors;
+  std::int64_t count = 0;
   slots->forEachElement([&](const JSONNode& slot) {
-    if (auto color = swatchColor(slot, spaces)) colors.push_back(std::move(*color));
+    if (auto color = swatchColor(slot, spaces)) {
+      ++count;
+      if (colors.size() < options.maximumColors) colors.push_back(std::move(*color));
+    }
   });
 
   std::string name = std::move(sourceName);
@@ -173,7 +179,7 @@ Palette palette(const JSONNode& object, std::string sourceName) {
     }
   } catch (const platform::DecodingError&) {  // a name that is no text: the base name stands
   }
-  return Palette(std::move(name), std::move(colors));
+  return ImportResult{Palette(std::move(name), std::move(colors)), "Procreate", count};
 }
 
 }  // namespace
@@ -194,6 +200,10 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::Data& data, std::string sourceName) {
+  return importPalette(data, std::move(sourceName), ImportOptions{});
+}
+
+ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   std::optional<platform::Data> json;
   try {
     json = platform::ZipArchive::open(data).read("Swatches.json", maximumJSONBytes);
@@ -206,19 +216,18 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName) {
 
   platform::JSONDecoder decoder;
   const JSONNode& root = decoder.parse(*json);
-  std::optional<Palette> result;
+  std::optional<ImportResult> result;
   if (isArray(root)) {
     bool first = true;
     root.forEachElement([&](const JSONNode& element) {
-      if (first) result = palette(element, sourceName);
+      if (first) result = palette(element, sourceName, options);
       first = false;
     });
     if (!result) throw ProcreateError(ProcreateError::invalidPalette);  // an empty array
   } else {
-    result = palette(root, std::move(sourceName));
+    result = palette(root, std::move(sourceName), options);
   }
-  const auto imported = static_cast<std::int64_t>(result->colors.size());
-  return ImportResult{std::move(*result), "Procreate", imported};
+  return std::move(*result);
 }
 
 }  // namespace vantel::ProcreateImporter

@@ -1,5 +1,6 @@
 #include "vantel/core/importers/soc_importer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -67,6 +68,10 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::Data& data, std::string sourceName) {
+  return importPalette(data, std::move(sourceName), ImportOptions{});
+}
+
+ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   std::optional<platform::XMLDocument> document;
   try {
     document.emplace(platform::XMLDocument::parse(data));
@@ -80,19 +85,21 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName) {
   std::size_t count = 0;
   for (const platform::XMLElement child : root.children()) count += isColor(child);
   std::vector<PaletteColor> colors;
-  colors.reserve(count);
+  colors.reserve(std::min(count, options.maximumColors));
+  std::int64_t imported = 0;
   for (const platform::XMLElement child : root.children()) {
     if (!isColor(child)) continue;
     const auto attribute = drawingAttribute(child, "color");
     const auto value = attribute ? colorValue(*attribute) : std::nullopt;
     if (!value) continue;
+    ++imported;
+    if (colors.size() == options.maximumColors) continue;
     std::optional<std::string> name;
     if (const auto text = drawingAttribute(child, "name"); text && !text->empty()) name.emplace(*text);
     colors.emplace_back(std::move(name), *value, 1.0, PaletteColorSpace::srgb);
   }
 
   Palette palette(std::move(sourceName), std::move(colors));
-  const auto imported = static_cast<std::int64_t>(palette.colors.size());
   return ImportResult{std::move(palette), "SOC", imported};
 }
 

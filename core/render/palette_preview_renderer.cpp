@@ -6,7 +6,7 @@
 #include <string>
 
 #include "vantel/core/color/color_components.hpp"
-#include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/documents/palette_import.hpp"
 #include "vantel/platform/appkit/drawing.hpp"
 #include "vantel/platform/appkit/graphics_context.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
@@ -105,7 +105,10 @@ platform::Image render(const ImportResult& imported, platform::Size size) {
 
 std::optional<platform::Image> render(const platform::Data& document, platform::Size size) {
   try {
-    return render(PaletteFileService::decode(document), size);
+    // The document is checked whole, but only the colours a picture shows are kept.
+    return render(PaletteFileService::importData(document, Palette::fileExtension, "",
+                                                 ImportOptions{.maximumColors = maximumSwatches}),
+                  size);
   } catch (const platform::DecodingError&) {
     return std::nullopt;
   }

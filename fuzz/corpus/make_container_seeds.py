@@ -61,6 +61,14 @@ write_zip(kpl / "embedded-profile.kpl", [
     ("embedded.icc", icc),
 ])
 
+# More entries than a picture keeps, listed against their grid order and
+# sharing places, so that the kept ones are chosen while the set is read.
+write_zip(kpl / "more-than-a-picture.kpl", [
+    ("colorset.xml", "<ColorSet>" + "".join(entry(f"e{i}", f'<Gray g="{i / 40}"/>', (39 - i, i % 2) if i % 5 else (0, 0))
+                                          for i in range(40))
+     + '<Group name="Late">' + entry("late", '<Gray g="1"/>', (0, 0)) + "</Group></ColorSet>"),
+])
+
 
 def swatch(h, s, b, alpha=1, **more):
     return {"hue": h, "saturation": s, "brightness": b, "alpha": alpha, "colorSpace": 0, **more}
@@ -103,4 +111,15 @@ soc.mkdir(parents=True, exist_ok=True)
     'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0">\n'
     '  <draw:color draw:name="Green &#38; Gold" draw:color="#18A303"/>\n'
     '  <draw:color draw:name="Blue" draw:color=" #0369a3 "/>\n'
+    '</ooo:color-table>\n')
+# The reader's bounds: as many namespace declarations (it counts every
+# "xmlns", the one in the drawing URI too) and attributes on one element as
+# it allows, and a colour element in another namespace.
+(soc / "markup-bounds.soc").write_text(
+    '<ooo:color-table xmlns:ooo="http://openoffice.org/2004/office" '
+    'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" '
+    + " ".join(f'xmlns:p{i}="urn:p{i}"' for i in range(61)) + ">\n"
+    '  <draw:color draw:name="Many" draw:color="#123456" '
+    + " ".join(f'p0:a{i}="{i}"' for i in range(62)) + "/>\n"
+    '  <p60:color p60:name="elsewhere" draw:color="#654321"/>\n'
     '</ooo:color-table>\n')

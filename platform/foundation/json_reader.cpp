@@ -2,10 +2,14 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace vantel::platform {
 
@@ -46,13 +50,10 @@ bool beyondSixtyFourBits(std::string_view digits, bool negative) {
   return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
 }
 
-// The text with ".0" after every whole number beyond 64 bits, outside
-// strings, so that simdjson reads it as the double that JSON means (writers
-// such as JavaScript's print large doubles in full); nothing when there is
-// none. Text that is no JSON may come out as any other text that is none.
-std::optional<std::string> withWideIntegersAsDoubles(std::string_view text) {
-  std::string out;
-  std::size_t copied = 0;
+// Calls `insertAt` with the end of every whole number beyond 64 bits outside
+// strings, in order.
+template <typename InsertAt>
+void forEachWideInteger(std::string_view text, InsertAt&& insertAt) {
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (c == '"') {
@@ -65,11 +66,7 @@ std::optional<std::string> withWideIntegersAsDoubles(std::string_view text) {
       const std::size_t digitsStart = i;
       while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
       const bool whole = i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E');
-      if (whole && beyondSixtyFourBits(text.substr(digitsStart, i - digitsStart), negative)) {
-        out.append(text.substr(copied, i - copied));
-        out += ".0";
-        copied = i;
-      }
+      if (whole && beyondSixtyFourBits(text.substr(digitsStart, i - digitsStart), negative)) insertAt(i);
       while (i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E' || text[i] == '+' ||
                                  text[i] == '-' || (text[i] >= '0' && text[i] <= '9')))
         ++i;
@@ -77,8 +74,29 @@ std::optional<std::string> withWideIntegersAsDoubles(std::string_view text) {
       ++i;
     }
   }
-  if (copied == 0) return std::nullopt;
-  out.append(text.substr(copied));
+}
+
+// The text with ".0" after every whole number beyond 64 bits, outside
+// strings, so that simdjson reads it as the double that JSON means (writers
+// such as JavaScript's print large doubles in full); nothing when there is
+// none. Text that is no JSON may come out as any other text that is none.
+// The copy is sized first and padded as simdjson needs, so that a large
+// document is held once more, not twice.
+std::optional<simdjson::padded_string> withWideIntegersAsDoubles(std::string_view text) {
+  std::vector<std::size_t> ends;
+  forEachWideInteger(text, [&](std::size_t at) { ends.push_back(at); });
+  if (ends.empty()) return std::nullopt;
+  simdjson::padded_string out(text.size() + 2 * ends.size());
+  if (out.data() == nullptr) throw std::bad_alloc();
+  char* to = out.data();
+  std::size_t copied = 0;
+  for (const std::size_t at : ends) {
+    to = std::copy(text.data() + copied, text.data() + at, to);
+    *to++ = '.';
+    *to++ = '0';
+    copied = at;
+  }
+  std::copy(text.data() + copied, text.data() + text.size(), to);
   return out;
 }
 
@@ -217,10 +235,17 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   // A UTF-8 byte-order mark is no part of the JSON value.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  // simdjson copies the text; an empty buffer may have no address at all.
-  static constexpr char nothing[1] = {};
+  // simdjson reads past the end of the text, so it needs a padded copy.
+  // Given the text alone it would keep its own copy for as long as the
+  // decoder lives; this one goes as soon as the tree is built, which holds
+  // no pointer into it.
   simdjson::dom::element root;
-  auto error = parser_->parser.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
+  simdjson::error_code error;
+  {
+    const simdjson::padded_string padded(text);
+    if (padded.data() == nullptr) throw std::bad_alloc();
+    error = parser_->parser.parse(padded).get(root);
+  }
   if (error == simdjson::NUMBER_ERROR) {
     if (const auto widened = withWideIntegersAsDoubles(text);
         widened && parser_->parser.parse(*widened).get(root) == simdjson::SUCCESS)

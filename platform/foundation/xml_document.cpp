@@ -40,10 +40,11 @@ using Tree = XMLElement::Tree;
 
 // libxml2 2.9 checks each attribute of an element against all earlier ones,
 // and looks namespace prefixes up through every declaration in scope: both
-// cost the square of a count that only the file bounds. These limits keep
-// that cost small; real documents have a few of each.
-constexpr std::size_t maximumAttributesPerElement = 256;
-constexpr std::size_t maximumNamespaceDeclarations = 256;
+// cost a count that only the file bounds for every attribute or element. At
+// 256 each, 16 MiB of such markup took half a second; real documents have a
+// few of each (LibreOffice's colour tables declare 16 namespaces, on the root).
+constexpr std::size_t maximumAttributesPerElement = 64;
+constexpr std::size_t maximumNamespaceDeclarations = 64;
 
 // The characters that matter inside a tag, outside quotes.
 constexpr auto tagSpecials = [] {

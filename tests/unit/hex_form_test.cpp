@@ -16,6 +16,12 @@ struct NormalizeCase {
   std::string expected;
 };
 
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 class NormalizeHexTest : public ::testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(NormalizeHexTest, GivesTheNormalForm) {
@@ -55,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     "#000000"},
                       NormalizeCase{"\xFF"
                                     "12",
-                                    "#000000"}));
+                                    "#000000"},
+                      // Upper-casing makes two characters of one ("\uFB00" is "ff").
+                      NormalizeCase{"\uFB00\uFB00\uFB00", "#FFFFFF"},
+                      // A long character is kept whole, but text beyond 64 KiB is no colour.
+                      NormalizeCase{repeated("1" + repeated("\u0301", 5000), 6),
+                                    "#" + repeated("1" + repeated("\u0301", 5000), 6)},
+                      NormalizeCase{repeated("1" + repeated("\u0301", 6000), 6), "#000000"}));
 
 TEST(HexForm, NonASCIIDigitsNormaliseButDoNotParse) {
   const std::string fullwidth = "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16";

@@ -4,6 +4,7 @@
 
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
+#include "expect_throw_with.hpp"
 #include "hex_near.hpp"
 #include "test_profiles.hpp"
 #include "test_support.hpp"
@@ -59,9 +60,23 @@ TEST(KPLImporter, RootSwatchesThenGroupsEachInGridOrder) {
   const ImportResult result = KPLImporter::importPalette(kpl(colorSet), "Base");
   EXPECT_EQ(result.sourceFormat, "KPL");
   EXPECT_EQ(result.palette.name, "Ordered");
-  EXPECT_EQ(names(result), (std::vector<std::string>{"r0c0", "same place, later", "r0c2", "r1c0", "r10c0", "unplaced",
-                                                     "g0c0", "g0c1", "h"}));
+  const std::vector<std::string> all{"r0c0", "same place, later", "r0c2", "r1c0", "r10c0", "unplaced", "g0c0", "g0c1",
+                                     "h"};
+  EXPECT_EQ(names(result), all);
   EXPECT_EQ(result.importedCount, 9);
+
+  // The colour set inflates to no more than a file read with the same options.
+  const std::size_t size = colorSet.size();
+  EXPECT_EQ(KPLImporter::importPalette(kpl(colorSet), "Base", ImportOptions{.maximumBytes = size}).importedCount, 9);
+  EXPECT_THROW_WITH(KPLImporter::importPalette(kpl(colorSet), "Base", ImportOptions{.maximumBytes = size - 1}),
+                    KPLError, [](const KPLError& error) { EXPECT_EQ(error.value, KPLError::tooLarge); });
+
+  // A picture keeps the first in that order, across groups, and counts all.
+  for (std::size_t kept = 0; kept <= all.size(); ++kept) {
+    const ImportResult some = KPLImporter::importPalette(kpl(colorSet), "Base", ImportOptions{.maximumColors = kept});
+    EXPECT_EQ(names(some), std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept)));
+    EXPECT_EQ(some.importedCount, 9);
+  }
 }
 
 TEST(KPLImporter, ColorModels) {
@@ -121,6 +136,20 @@ TEST(KPLImporter, ColorModels) {
     EXPECT_EQ(color.opacity, 1.0);
     EXPECT_EQ(color.colorSpace, PaletteColorSpace::srgb);
   }
+}
+
+// A loaded profile keeps its bytes, so the profiles of one set are read
+// up to 4 MiB in all: one that does not fit is sRGB, as a missing one is,
+// and spends what was left.
+TEST(KPLImporter, EmbeddedProfilesShareOneBound) {
+  platform::Data large = test::linearSRGBProfile();
+  large.resize(std::size_t{3} << 20);  // Little CMS reads a profile's declared size, not what follows
+  const std::string colorSet = "<ColorSet>" + entry("first", R"(<RGB space="a.icc" r="0.25" g="1" b="0"/>)", {}) +
+                               entry("second", R"(<RGB space="b.icc" r="0.25" g="1" b="0"/>)", {}) +
+                               entry("small", R"(<RGB space="c.icc" r="0.25" g="1" b="0"/>)", {}) + "</ColorSet>";
+  const ImportResult result = KPLImporter::importPalette(
+      kpl(colorSet, {{"a.icc", large}, {"b.icc", large}, {"c.icc", test::linearSRGBProfile()}}), "Base");
+  EXPECT_EQ(hexes(result), (std::vector<std::string>{"#89FF00", "#40FF00", "#40FF00"}));
 }
 
 TEST(KPLImporter, NamesAndTheSpellingOfTheRoot) {

@@ -155,6 +155,39 @@ TEST(PaletteDocument, FailsAsAWhole) {
   }
 }
 
+// A picture keeps only the colours it shows, yet a document that would not
+// load must not draw either: the colours past the limit are checked too.
+TEST(PaletteDocument, AColourLimitKeepsTheFirstAndChecksThemAll) {
+  using Kind = DecodingError::Kind;
+  platform::JSONDecoder decoder;
+  const PaletteFile first = PaletteFile::decode(decoder.parse(test::bytes(warmSunsetText)), 1);
+  ASSERT_EQ(first.colors.size(), 1u);
+  EXPECT_EQ(first.colors[0], PaletteColorFileEntry("Coral", "#FF5733", 1, "srgb"));
+  EXPECT_EQ(first.name, "Warm Sunset");
+
+  const std::string good = R"({"colorSpace": "srgb", "hex": "#000000", "opacity": 1})";
+  const struct {
+    std::string second;
+    Kind kind;
+    const char* path;
+  } cases[] = {
+      {R"({"colorSpace": "srgb", "opacity": 1})", Kind::keyNotFound, "colors[1]"},
+      {R"({"colorSpace": "srgb", "hex": 255, "opacity": 1})", Kind::typeMismatch, "colors[1].hex"},
+      {R"({"colorSpace": "srgb", "hex": "#000000", "opacity": null})", Kind::valueNotFound, "colors[1].opacity"},
+      {R"({"colorSpace": 1, "hex": "#000000", "opacity": 1})", Kind::typeMismatch, "colors[1].colorSpace"},
+      {R"({"colorSpace": "srgb", "hex": "#000000", "opacity": 1, "name": []})", Kind::typeMismatch, "colors[1].name"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = R"({"name": "N", "version": 1, "colors": [)" + good + ", " + c.second + "]}";
+    platform::JSONDecoder limited;
+    EXPECT_THROW_WITH(PaletteFile::decode(limited.parse(test::bytes(text)), 1), DecodingError,
+                      [&](const DecodingError& error) {
+                        EXPECT_EQ(error.kind, c.kind) << c.second;
+                        EXPECT_EQ(error.codingPath, c.path) << c.second;
+                      });
+  }
+}
+
 TEST(PaletteDocument, RejectsDeepNestingWithoutOverflowingTheStack) {
   const std::string deep =
       R"({"name": "N", "version": 1, "colors": [], "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";

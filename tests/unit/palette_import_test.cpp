@@ -12,6 +12,7 @@
 #include "vantel/platform/foundation/file_io.hpp"
 #include "expect_throw_with.hpp"
 #include "test_support.hpp"
+#include "zip_writer.hpp"
 
 using namespace vantel;
 using platform::CocoaError;
@@ -85,11 +86,39 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
       platform::readFile(platform::URL::fileURL((fixtures / "clr" / "ts_apple-ios_calibrated-rgb.clr").string()));
   const platform::Data ase =
       platform::readFile(platform::URL::fileURL((fixtures / "ase" / "sampler_rgb-gray_group.ase").string()));
+  std::string document = R"({"name": "Many", "version": 1, "colors": [)";
+  for (int i = 0; i < 40; ++i)
+    document += std::string(i ? ", " : "") + R"({"colorSpace": "srgb", "opacity": 1, "name": "c)" + std::to_string(i) +
+                R"(", "hex": "#)" + std::string(6, "0123456789ABCDEF"[i % 16]) + "\"}";
+  document += "]}";
+  // Unusable colours among them are not counted; the Krita set lists its
+  // swatches against their grid order.
+  std::string soc = R"(<ooo:color-table xmlns:ooo="http://openoffice.org/2004/office" )"
+                    R"(xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0">)";
+  std::string procreate = R"({"name": "Many", "swatches": [)";
+  std::string colorSet = R"(<ColorSet name="Many">)";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i), digit(1, "0123456789abcdef"[i % 16]);
+    soc += R"(<draw:color draw:name="c)" + n + R"(" draw:color="#0000)" + digit + digit + "\"/>";
+    if (i % 10 == 0) soc += R"(<draw:color draw:name="unusable" draw:color="red"/>)";
+    procreate += R"({"hue": 0.)" + n + R"(, "saturation": 1, "brightness": 1}, null, )";
+    colorSet += R"(<ColorSetEntry name="c)" + n + R"("><Gray g="0.)" + n + R"("/><Position row=")" +
+                std::to_string(39 - i) + R"(" column="0"/></ColorSetEntry>)";
+  }
+  soc += "</ooo:color-table>";
+  procreate += R"({"hue": 1}]})";
+  colorSet += "</ColorSet>";
   const struct {
     const char* extension;
     platform::Data bytes;
     std::int64_t total;
-  } cases[] = {{"gpl", test::bytes(gpl), 40}, {"ase", ase, 5}, {"clr", clr, 8}};
+  } cases[] = {{"gpl", test::bytes(gpl), 40},
+               {"ase", ase, 5},
+               {"clr", clr, 8},
+               {"color-palette", test::bytes(document), 40},
+               {"soc", test::bytes(soc), 40},
+               {"swatches", test::zipArchive({{"Swatches.json", test::bytes(procreate)}}), 40},
+               {"kpl", test::zipArchive({{"colorset.xml", test::bytes(colorSet)}}), 40}};
   for (const auto& c : cases) {
     const ImportResult all = PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{});
     const ImportResult some =

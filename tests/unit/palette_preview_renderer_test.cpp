@@ -395,6 +395,19 @@ TEST(PalettePreviewRenderer, RenderFromBytes) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->pixelWidth(), 256);
   EXPECT_EQ(image->pixelRGBA(1, 1), 0xECECECFFu);
+
+  // A document keeps only the colours drawn, yet counts them all, and one
+  // that would not load draws nothing however far its fault lies.
+  const std::string many = test::text(PaletteFileService::encode(Palette("P", namedColors(13))));
+  {
+    platform::DrawingRecorder counting;
+    ASSERT_TRUE(PalettePreviewRenderer::render(test::bytes(many), {640, 480}));
+    EXPECT_EQ(std::get<TextOperation>(counting.operations()[2]).text, "13 colors");
+    EXPECT_EQ(layoutOf(counting.operations()).swatches.size(), 12u);
+  }
+  const std::size_t last = many.rfind("\"opacity\"");
+  const std::string faulty = many.substr(0, last) + "\"opacity\" : \"1\"" + many.substr(many.find('\n', last));
+  EXPECT_FALSE(PalettePreviewRenderer::render(test::bytes(faulty), {640, 480}));
 }
 
 }  // namespace

@@ -128,6 +128,13 @@ TEST(XMLDocument, ReadsDocumentsBeyondTenMegabytes) {
   EXPECT_EQ(count, 200000u);
 }
 
+// `count` attributes named `prefix` and a number, each with the value "u".
+std::string attributes(const std::string& prefix, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += prefix + std::to_string(i) + "='u' ";
+  return out;
+}
+
 TEST(XMLDocument, Limits) {
   const XMLDocument::Limits small{.maximumBytes = 1000, .maximumNodes = 10, .maximumDepth = 4};
   const struct {
@@ -144,16 +151,13 @@ TEST(XMLDocument, Limits) {
       {"depth beyond", "<a><a><a><a><a/></a></a></a></a>", small, XMLError::limitExceeded},
       {"100,000 levels", repeated("<a>", 100000) + repeated("</a>", 100000), {}, XMLError::limitExceeded},
       {"100,000 unclosed levels", repeated("<a>", 100000), {}, XMLError::limitExceeded},
-      {"256 attributes",
-       "<a " +
-           [] {
-             std::string attributes;
-             for (int i = 0; i < 256; ++i) attributes += "a" + std::to_string(i) + "='' ";
-             return attributes;
-           }() +
-           "/>",
+      {"64 attributes", "<a " + attributes("a", 64) + "/>", {}, std::nullopt},
+      {"65 attributes", "<a " + attributes("a", 65) + "/>", {}, XMLError::limitExceeded},
+      {"64 namespace declarations", "<a " + attributes("xmlns:p", 64) + "/>", {}, std::nullopt},
+      {"65 namespace declarations, on two elements",
+       "<a " + attributes("xmlns:p", 33) + "><b " + attributes("xmlns:q", 32) + "/></a>",
        {},
-       std::nullopt},
+       XMLError::limitExceeded},
       {"100,000 attributes on one element", "<a " + repeated("a='' ", 100000) + "/>", {}, XMLError::limitExceeded},
       {"many namespace declarations",
        "<a " +
