@@ -1,22 +1,25 @@
 # The third-party libraries, written once: the build, the CMake package
-# config, the pkg-config file and the development package's dependencies
-# are all made from this table.
+# config, the pkg-config files and the development package's dependencies
+# are all made from this table. The DRAWING group is the drawing library's
+# alone (pkg-config file vantel-render); the others are the platform
+# layer's (vantel).
 #   group    pkg-config module   Debian development package
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
     ICU      icu-uc              libicu-dev
     UUID     uuid                uuid-dev
+    COLOR    lcms2               liblcms2-dev
+    COLOR    libplist-2.0        libplist-dev
     DRAWING  cairo               libcairo2-dev
     DRAWING  pangocairo          libpango1.0-dev
     DRAWING  pangofc             libpango1.0-dev
     DRAWING  fontconfig          libfontconfig-dev
-    DRAWING  libpng              libpng-dev
-    DRAWING  lcms2               liblcms2-dev
-    DRAWING  libplist-2.0        libplist-dev)
+    DRAWING  libpng              libpng-dev)
 
 find_package(PkgConfig REQUIRED)
 set(VANTEL_DEPENDENCY_GROUPS)
 set(VANTEL_PC_REQUIRES)
+set(VANTEL_RENDER_PC_REQUIRES)
 set(VANTEL_DEB_DEV_PACKAGES)
 list(LENGTH VANTEL_DEPENDENCIES vantel_dependency_count)
 math(EXPR vantel_last "${vantel_dependency_count} - 1")
@@ -28,12 +31,17 @@ foreach(i RANGE 0 ${vantel_last} 3)
   list(GET VANTEL_DEPENDENCIES ${package_index} package)
   list(APPEND VANTEL_DEPENDENCY_GROUPS ${group})
   list(APPEND VANTEL_MODULES_${group} ${module})
-  list(APPEND VANTEL_PC_REQUIRES ${module})
+  if(group STREQUAL "DRAWING")
+    list(APPEND VANTEL_RENDER_PC_REQUIRES ${module})
+  else()
+    list(APPEND VANTEL_PC_REQUIRES ${module})
+  endif()
   list(APPEND VANTEL_DEB_DEV_PACKAGES ${package})
 endforeach()
 list(REMOVE_DUPLICATES VANTEL_DEPENDENCY_GROUPS)
 list(REMOVE_DUPLICATES VANTEL_DEB_DEV_PACKAGES)
 list(JOIN VANTEL_PC_REQUIRES " " VANTEL_PC_REQUIRES)
+list(JOIN VANTEL_RENDER_PC_REQUIRES " " VANTEL_RENDER_PC_REQUIRES)
 list(JOIN VANTEL_DEB_DEV_PACKAGES ", " VANTEL_DEB_DEV_DEPENDS)
 
 # One imported target per group, PkgConfig::<group>; the package config

@@ -408,6 +408,28 @@ TEST(Entries, ReadOptionsAlike) {
   EXPECT_EQ(PNGFile(folder.file("-p.png")).width(), 640);
 }
 
+// Each executable loads only the libraries of what it does: the command
+// line draws nothing, and the thumbnailer shows no window.
+TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
+  vantel::test::TemporaryFolder folder;
+  const struct {
+    std::vector<std::string> argv;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {{cli, "color", "#ff8000", "--json"}, {"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"}},
+      {{cli, "show", example}, {"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"}},
+      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, {"libgtk", "libgdk"}},
+  };
+  for (const auto& c : cases) {
+    // The dynamic loader names every object it maps as "file=NAME".
+    const auto result = runProcess(c.argv, {"LD_DEBUG=files"});
+    ASSERT_EQ(result.status, 0) << c.argv[1];
+    ASSERT_NE(result.err.find("file=libc.so"), std::string::npos) << "no loader trace";
+    for (const auto& library : c.absent)
+      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << c.argv[1] << " loads " << library;
+  }
+}
+
 TEST(Entries, PrintTheirNameAndVersion) {
   for (const auto& [program, name] :
        {std::pair{thumbnailer, "vantel-thumbnailer"}, {quicklook, "vantel-quicklook"}, {cli, "vantel"}}) {
