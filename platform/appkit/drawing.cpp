@@ -32,7 +32,7 @@ void setSource(cairo_t* cr, const Color& color) {
 // A layout of the text in the font, with fixed rendering options so that a
 // picture does not depend on the desktop's font settings.
 PangoLayout* makeLayout(cairo_t* cr, std::string_view text, const Font& font) {
-  PangoContext* pango = pango_font_map_create_context(fonts::fontMap());
+  PangoContext* pango = pango_font_map_create_context(fonts::fontMap(text, font));
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

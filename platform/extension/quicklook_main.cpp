@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vantel/platform/appkit/font.hpp"
 #include "vantel/platform/extension/entry_arguments.hpp"
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
   // Ask for a display before any work, so that its absence is reported as such.
   if (!output && !vantel::platform::extension::displayAvailable())
     return fail("no display to show the preview on (set DISPLAY or WAYLAND_DISPLAY, or use --output OUT.png)");
+  // Without a window only the drawing layer needs fonts, and its in-memory
+  // configuration writes no font cache; the system's would.
+  if (output) vantel::platform::useDrawingFontsOnly();
 
   try {
     const auto controller = vantel::platform::extension::previewExtension.makePrincipal();
