@@ -33,6 +33,11 @@ constexpr const char* boldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bo
 // valid caches are still read from the folder after it. (With no cache
 // folder at all, fontconfig would scan every folder each time and print "No
 // writable cache directories" on stderr.)
+//
+// Colour emoji fonts hold bitmaps of one size; fontconfig scales a font
+// without outlines to the size asked for, as the system's configuration
+// does, or Cairo draws the emoji at the bitmap's own size, several times
+// too large. Fonts with outlines are left alone.
 constexpr const char* fallbackText = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -40,6 +45,26 @@ constexpr const char* fallbackText = R"(<?xml version="1.0"?>
   <dir>/usr/local/share/fonts</dir>
   <cachedir>/dev/null</cachedir>
   <cachedir>/var/cache/fontconfig</cachedir>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix>
+          <name>pixelsizefixupfactor</name><double>0</double>
+          <double>0</double><name>pixelsizefixupfactor</name>
+        </matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
 </fontconfig>
 )";
 
