@@ -70,6 +70,54 @@ TEST(Thumbnailer, WritesAPictureOfTheRequestedSize) {
   }
 }
 
+// Hosts ask for 512 and 1024 on screens of scale 2 and 4. Such a thumbnail
+// is the 256 picture drawn at that scale: box-filtered down to 256 it is the
+// 256 thumbnail, text included, and it is sharper than that one enlarged.
+TEST(Thumbnailer, LargeSizesAreThe256PictureAtAScale) {
+  vantel::test::TemporaryFolder folder;
+  const std::string wrapping = folder.file("wrapping.color-palette");
+  vantel::test::writeText(wrapping, R"({"name": "Labels \u00E0 la carte", "version": 1, "colors": [
+      {"name": "A name long enough to wrap over three lines", "hex": "#336699", "opacity": 1, "colorSpace": "srgb"},
+      {"name": "Sand", "hex": "#D8C8A0", "opacity": 0.6, "colorSpace": "srgb"},
+      {"name": "Moss green, second of five", "hex": "#4A7A3A", "opacity": 1, "colorSpace": "srgb"},
+      {"name": "Ink", "hex": "#101820", "opacity": 1, "colorSpace": "srgb"},
+      {"name": "The last one, alone in its row", "hex": "#AA3344", "opacity": 1, "colorSpace": "srgb"}]})");
+  for (const std::string& input : {example, wrapping}) {
+    const std::string small = folder.file("256.png");
+    ASSERT_EQ(runProcess({thumbnailer, "-s", "256", input, small}).status, 0);
+    const PNGFile reference(small);
+    for (const int scale : {2, 4}) {
+      const std::string large = folder.file("large.png");
+      const auto result = runProcess({thumbnailer, "-s", std::to_string(256 * scale), input, large});
+      ASSERT_EQ(result.status, 0) << result.err;
+      const PNGFile png(large);
+      ASSERT_EQ(png.width(), 256 * scale);
+      int largest = 0, sharper = 0;
+      double total = 0;
+      for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y) {
+          const auto expected = reference.at(x, y);
+          for (int c = 0; c < 3; ++c) {
+            int sum = 0;
+            for (int dx = 0; dx < scale; ++dx)
+              for (int dy = 0; dy < scale; ++dy) {
+                const int value = png.at(x * scale + dx, y * scale + dy)[c];
+                sum += value;
+                if (c == 0 && std::abs(value - expected[c]) > 48) ++sharper;
+              }
+            const int difference = std::abs(sum / (scale * scale) - expected[c]);
+            largest = std::max(largest, difference);
+            total += difference;
+          }
+        }
+      const std::string what = input + " at " + std::to_string(256 * scale);
+      EXPECT_LE(largest, 24) << what;
+      EXPECT_LT(total / (256 * 256 * 3), 0.5) << what;
+      EXPECT_GT(sharper, 200) << what << " is the 256 picture enlarged";
+    }
+  }
+}
+
 TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
   vantel::test::TemporaryFolder folder;
   std::filesystem::create_directory(folder.file("My Palettes"));
