@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,10 @@ int main(int argc, char** argv) {
     // OUTPUT removes it, one that cannot open it leaves it alone.
     vantel::platform::writeFile(png, vantel::platform::URL::fileURL(arguments.output),
                                 vantel::platform::WriteMode::inPlace);
+    // OUTPUT is written and closed, and nothing is left to say: the process
+    // ends here, without exit handlers and destructors that would free the
+    // fonts, font maps and caches piece by piece for the kernel to drop.
+    std::_Exit(0);
   } catch (const std::exception& unexpected) {
     return fail(unexpected.what());
   }
