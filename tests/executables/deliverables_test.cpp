@@ -456,6 +456,32 @@ TEST(Entries, ReadOptionsAlike) {
   EXPECT_EQ(PNGFile(folder.file("-p.png")).width(), 640);
 }
 
+// Pictures never read the system's font configuration (GNOME's sandbox has
+// none): with it missing, fontconfig would complain on stderr. Names that
+// fall back to the installed fonts come out the same as with it.
+TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
+  vantel::test::TemporaryFolder folder;
+  const std::string names = folder.file("names.color-palette");
+  vantel::test::writeText(names, R"({"name": "Fruit \uD83C\uDF53 \u679C\u7269", "version": 1,
+      "colors": [{"name": "\u82FA Berry", "hex": "#CC2244", "opacity": 1, "colorSpace": "srgb"}]})");
+  const std::string missing = "FONTCONFIG_FILE=" + folder.file("missing.conf");
+  for (const std::string& input : {example, names}) {
+    const std::vector<std::vector<std::string>> runs = {{thumbnailer, input, "OUT"},
+                                                        {quicklook, "--output", "OUT", input}};
+    for (const auto& run : runs) {
+      std::vector<std::string> plain = run, without = run;
+      std::replace(plain.begin(), plain.end(), std::string("OUT"), folder.file("plain.png"));
+      std::replace(without.begin(), without.end(), std::string("OUT"), folder.file("without.png"));
+      ASSERT_EQ(runProcess(plain).status, 0);
+      const auto result = runProcess(without, {missing, "DISPLAY", "WAYLAND_DISPLAY"});
+      EXPECT_EQ(result.status, 0) << run[0];
+      EXPECT_EQ(result.err, "") << run[0] << " " << input;
+      EXPECT_EQ(vantel::test::readText(folder.file("without.png")), vantel::test::readText(folder.file("plain.png")))
+          << run[0] << " " << input;
+    }
+  }
+}
+
 // Each executable loads only the libraries of what it does: the command
 // line draws nothing, and the thumbnailer shows no window.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
