@@ -13,7 +13,7 @@ list(FILTER VANTEL_PLATFORM_SOURCES EXCLUDE REGEX "/platform/extension/")
 
 # The drawing layer (images, focus, fonts, text, PNG) is a library of its
 # own, so that what never draws, such as the command line, loads no Cairo,
-# Pango or fontconfig.
+# Pango or fontconfig. A source that makes images or draws belongs here.
 set(VANTEL_DRAWING_SOURCES)
 foreach(source IN ITEMS drawing.cpp drawing_record.cpp font.cpp graphics_context.cpp image.cpp png_encoder.cpp
                         internal/font_setup.cpp)
