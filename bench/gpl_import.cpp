@@ -2,35 +2,15 @@
 // GIMP, Inkscape and Krita lay them out): throughput, and the peak heap the
 // import needs beyond the file and the palette it returns.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
+#include "heap_use.hpp"
 #include "vantel/core/importers/gpl_importer.hpp"
 
 namespace {
-
-std::atomic<std::size_t> heapNow{0};
-std::atomic<std::size_t> heapPeak{0};
-
-void* allocate(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  const std::size_t now = heapNow += malloc_usable_size(p);
-  std::size_t peak = heapPeak.load();
-  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-
-void release(void* p) {
-  if (p == nullptr) return;
-  heapNow -= malloc_usable_size(p);
-  std::free(p);
-}
 
 // Right-aligned channels; every third line unnamed, every fiftieth a comment.
 vantel::platform::Data makeFile(std::uint32_t colors) {
@@ -58,11 +38,11 @@ void BM_ImportGPL(benchmark::State& state) {
   std::size_t extra = 0;
   std::size_t paletteBytes = 0;
   for (auto _ : state) {
-    const std::size_t before = heapNow;
-    heapPeak = before;
-    vantel::ImportResult result = vantel::GPLImporter::importPalette(file, "Large");
-    paletteBytes = heapNow - before;  // what the returned palette holds
-    extra = heapPeak - before > paletteBytes ? heapPeak - before - paletteBytes : 0;
+    vantel::bench::HeapUse use;
+    vantel::ImportResult result =
+        vantel::bench::measureHeap([&] { return vantel::GPLImporter::importPalette(file, "Large"); }, use);
+    paletteBytes = use.kept;  // what the returned palette holds
+    extra = use.beyond;
     benchmark::DoNotOptimize(result.palette.colors.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
@@ -107,10 +87,3 @@ void BM_ImportGPLShapes(benchmark::State& state) {
 BENCHMARK(BM_ImportGPLShapes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }

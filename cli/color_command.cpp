@@ -3,6 +3,7 @@
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
 #include "cli/numbers.hpp"
+#include "cli/terminal_text.hpp"
 #include "vantel/core/color/text_formats.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 
@@ -34,7 +35,7 @@ void color(const std::string& text, const std::optional<std::string>& opacityTex
       {"cssVariable", ColorEngine::formatCSSVariable(color)},
   };
   if (!json) {
-    for (const auto& [label, value] : fields) std::printf("%s: %s\n", label, value.c_str());
+    for (const auto& [label, value] : fields) std::printf("%s: %s\n", label, terminalText(value).c_str());
     return;
   }
   platform::JSONValue::Object object;

@@ -5,6 +5,7 @@
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
 #include "cli/palette_files.hpp"
+#include "cli/terminal_text.hpp"
 #include "vantel/core/color/text_formats.hpp"
 
 namespace vantel::cli {
@@ -25,7 +26,8 @@ void colors(const std::string& file, const std::string& format, const std::strin
   if (chosen == formats.end()) throw UsageFailure("unknown format \"" + format + "\"");
   const ImportResult result = importFile(file);
   std::size_t index = 0;
-  for (const PaletteColor& color : result.palette.colors) std::puts(chosen->second(color, ++index).c_str());
+  for (const PaletteColor& color : result.palette.colors)
+    std::puts(terminalText(chosen->second(color, ++index)).c_str());
 }
 
 }  // namespace vantel::cli

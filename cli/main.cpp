@@ -6,6 +6,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
+#include "cli/terminal_text.hpp"
 #include "vantel/core/version.hpp"
 
 namespace {
@@ -86,10 +87,11 @@ int main(int argc, char** argv) {
     else if (formats->parsed())
       vantel::cli::formats();
   } catch (const vantel::cli::UsageFailure& e) {
-    std::fprintf(stderr, "vantel: %s\n", e.what());
+    std::fprintf(stderr, "vantel: %s\n", vantel::cli::terminalText(e.what()).c_str());
     return usage;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vantel: %s\n", e.what());
+    // File names and readers' messages may hold anything.
+    std::fprintf(stderr, "vantel: %s\n", vantel::cli::terminalText(e.what()).c_str());
     return failed;
   }
   return std::fflush(stdout) == 0 ? 0 : failed;

@@ -8,6 +8,7 @@
 #include "cli/commands.hpp"
 #include "cli/numbers.hpp"
 #include "cli/palette_files.hpp"
+#include "cli/terminal_text.hpp"
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
@@ -61,13 +62,13 @@ void show(const std::string& file, bool json) {
   const ImportResult result = importFile(file);
   if (json) return printJSON(result);
 
-  std::printf("Name: %s\nSource format: %s\nColors: %s\n", result.palette.name.c_str(), result.sourceFormat.c_str(),
-              std::to_string(result.importedCount).c_str());
+  std::printf("Name: %s\nSource format: %s\nColors: %s\n", terminalText(result.palette.name).c_str(),
+              result.sourceFormat.c_str(), std::to_string(result.importedCount).c_str());
   const bool blocks = colourBlocks();
   std::size_t nameWidth = 0;
   std::size_t opacityWidth = 0;
   for (const PaletteColor& color : result.palette.colors) {
-    nameWidth = std::max(nameWidth, width(color.name.value_or("")));
+    nameWidth = std::max(nameWidth, width(terminalText(color.name.value_or(""))));
     opacityWidth = std::max(opacityWidth, shortest(color.opacity).size());
   }
   const std::size_t indexWidth = std::to_string(result.palette.colors.size()).size();
@@ -76,10 +77,10 @@ void show(const std::string& file, bool json) {
     std::string line = blocks ? block(color) : std::string();
     const std::string number = std::to_string(++index);
     line += std::string(indexWidth - number.size(), ' ') + number + "  ";
-    const std::string name = color.name.value_or("");
+    const std::string name = terminalText(color.name.value_or(""));
     line += name + std::string(nameWidth - width(name), ' ') + "  ";
     const std::string opacity = shortest(color.opacity);
-    line += color.hex + "  " + opacity + std::string(opacityWidth - opacity.size(), ' ') + "  ";
+    line += terminalText(color.hex) + "  " + opacity + std::string(opacityWidth - opacity.size(), ' ') + "  ";
     line += color.colorSpace.rawValue();
     std::puts(line.c_str());
   }

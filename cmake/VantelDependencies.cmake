@@ -7,14 +7,16 @@
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
     ICU      icu-uc              libicu-dev
+    ICU      icu-i18n            libicu-dev
     UUID     uuid                uuid-dev
     COLOR    lcms2               liblcms2-dev
-    COLOR    libplist-2.0        libplist-dev
     DRAWING  cairo               libcairo2-dev
     DRAWING  pangocairo          libpango1.0-dev
     DRAWING  pangofc             libpango1.0-dev
     DRAWING  fontconfig          libfontconfig-dev
-    DRAWING  libpng              libpng-dev)
+    DRAWING  libpng              libpng-dev
+    CONTAINERS libzip            libzip-dev
+    CONTAINERS libxml-2.0        libxml2-dev)
 
 find_package(PkgConfig REQUIRED)
 set(VANTEL_DEPENDENCY_GROUPS)

@@ -16,7 +16,7 @@ list(FILTER VANTEL_PLATFORM_SOURCES EXCLUDE REGEX "/platform/extension/")
 # Pango or fontconfig. A source that makes images or draws belongs here.
 set(VANTEL_DRAWING_SOURCES)
 foreach(source IN ITEMS drawing.cpp drawing_record.cpp font.cpp graphics_context.cpp image.cpp png_encoder.cpp
-                        internal/font_setup.cpp)
+                        views.cpp internal/font_setup.cpp)
   list(APPEND VANTEL_DRAWING_SOURCES "${PROJECT_SOURCE_DIR}/platform/appkit/${source}")
 endforeach()
 list(REMOVE_ITEM VANTEL_PLATFORM_SOURCES ${VANTEL_DRAWING_SOURCES})
@@ -29,8 +29,7 @@ target_include_directories(vantel_platform PUBLIC
   $<BUILD_INTERFACE:${VANTEL_INCLUDE_ROOT}/platform>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(vantel_platform
-  PUBLIC PkgConfig::JSON
-  PRIVATE PkgConfig::ICU PkgConfig::UUID PkgConfig::COLOR)
+  PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::COLOR PkgConfig::CONTAINERS)
 vantel_warnings(vantel_platform)
 
 add_library(vantel_drawing STATIC ${VANTEL_DRAWING_SOURCES})

@@ -24,19 +24,24 @@ bool isForeignFormat(const platform::URL& url) {
 }
 
 // The palette of a document, or nothing when its bytes do not decode.
-std::optional<Palette> decodedDocument(const platform::URL& url) {
+std::optional<ImportResult> decodedDocument(const platform::URL& url) {
   const platform::Data data = platform::readFile(url, maximumFileBytes);
   try {
-    return PaletteFileService::decode(data);
+    Palette palette = PaletteFileService::decode(data);
+    const auto count = static_cast<std::int64_t>(palette.colors.size());
+    return ImportResult{std::move(palette), "color-palette", count};
   } catch (const platform::DecodingError&) {
     return std::nullopt;
   }
 }
 
-// The palette of a foreign file, or nothing when its reader refuses it.
-std::optional<Palette> importedPalette(const platform::URL& url) {
+// A foreign file as the picture needs it, or nothing when its reader
+// refuses it. Colours past those the picture shows are only counted.
+std::optional<ImportResult> importedPalette(const platform::URL& url) {
   try {
-    return PaletteFileService::import(url, ImportOptions{.convertLab = true, .maximumBytes = maximumFileBytes}).palette;
+    return PaletteFileService::import(url, ImportOptions{.convertLab = true,
+                                                         .maximumBytes = maximumFileBytes,
+                                                         .maximumColors = PalettePreviewRenderer::maximumSwatches});
   } catch (const platform::CocoaError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -49,7 +54,7 @@ std::optional<Palette> importedPalette(const platform::URL& url) {
 }  // namespace
 
 void PreviewProvider::preparePreviewOfFile(const platform::URL& url, const CompletionHandler& handler) {
-  std::optional<Palette> palette;
+  std::optional<ImportResult> palette;
   try {
     palette = isForeignFormat(url) ? importedPalette(url) : decodedDocument(url);
   } catch (const platform::CocoaError& error) {
@@ -66,6 +71,9 @@ void PreviewProvider::preparePreviewOfFile(const platform::URL& url, const Compl
   auto view = std::make_shared<platform::ImageView>(platform::Rect(0, 0, previewSize.width, previewSize.height));
   view->setImage(std::move(picture));
   view->setImageScaling(platform::ImageScaling::proportionallyUpOrDown);
+  // A window draws the palette again at its own scale and appearance.
+  view->setDrawingHandler(
+      [palette = std::move(*palette)](platform::Size size) { return PalettePreviewRenderer::render(palette, size); });
   setView(std::move(view));
   setPreferredContentSize(previewSize);
   handler(std::nullopt);

@@ -8,7 +8,7 @@ mode=${1:-test}
 build_packages=(
   cmake ninja-build g++ pkg-config
   libicu-dev libsimdjson-dev uuid-dev
-  libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libplist-dev libzip-dev libxml2-dev
+  libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libzip-dev libxml2-dev
   libgtk-4-dev libcli11-dev
   fonts-dejavu-core fonts-noto-color-emoji shared-mime-info
 )
@@ -21,7 +21,12 @@ test_packages=(
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
   # the Debian package: built, checked, installed and read
   dpkg-dev lintian man-db
+  # the export checks: real parsers in node (installed from the npm registry by the test) and Python
+  nodejs python3
 )
+# Debian's npm only where node came without one: NodeSource's nodejs holds
+# its own npm and conflicts with Debian's package.
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 case "$mode" in
   build) packages=("${build_packages[@]}") ;;
   test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;

@@ -22,10 +22,13 @@ bool isForeignFormat(const platform::URL& url) {
   return extension != Palette::fileExtension && PaletteFileService::canImport(extension);
 }
 
-// The palette of a foreign file, or nothing when its reader refuses it.
-std::optional<Palette> importedPalette(const platform::URL& url) {
+// A foreign file as the picture needs it, or nothing when its reader
+// refuses it. Colours past those the picture shows are only counted.
+std::optional<ImportResult> importedPalette(const platform::URL& url) {
   try {
-    return PaletteFileService::import(url, ImportOptions{.convertLab = true, .maximumBytes = maximumFileBytes}).palette;
+    return PaletteFileService::import(url, ImportOptions{.convertLab = true,
+                                                         .maximumBytes = maximumFileBytes,
+                                                         .maximumColors = PalettePreviewRenderer::maximumSwatches});
   } catch (const platform::CocoaError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -46,7 +49,7 @@ void ThumbnailProvider::provideThumbnail(std::shared_ptr<const platform::FileThu
   const platform::URL& url = request->fileURL;
   const platform::Size size = request->maximumSize;
   if (isForeignFormat(url)) {
-    std::optional<Palette> palette;
+    std::optional<ImportResult> palette;
     try {
       palette = importedPalette(url);
     } catch (const platform::CocoaError& error) {
@@ -58,7 +61,7 @@ void ThumbnailProvider::provideThumbnail(std::shared_ptr<const platform::FileThu
       handler(nullptr, platform::CocoaError(platform::CocoaError::fileReadCorruptFile, url.path()));
       return;
     }
-    auto imported = std::make_shared<const Palette>(std::move(*palette));
+    auto imported = std::make_shared<const ImportResult>(std::move(*palette));
     auto drawImported = [request, imported](platform::GraphicsContext*) {
       const platform::Size size = request->maximumSize;
       draw(PalettePreviewRenderer::render(*imported, size), size);

@@ -9,7 +9,7 @@
 namespace vantel {
 
 /// The palette export targets: an identifier, a label and a file extension
-/// each. Nothing in the core writes them; they name the choices.
+/// each. `Exporter::exportText` writes them.
 class ExportFormat {
  public:
   enum Case : std::uint8_t { json, css, scss, tailwind, swift, androidXML };

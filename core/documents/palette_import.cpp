@@ -9,6 +9,9 @@
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/core/importers/clr_importer.hpp"
 #include "vantel/core/importers/gpl_importer.hpp"
+#include "vantel/core/importers/kpl_importer.hpp"
+#include "vantel/core/importers/procreate_importer.hpp"
+#include "vantel/core/importers/soc_importer.hpp"
 #include "vantel/platform/appkit/color_list.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -39,14 +42,14 @@ const std::array readers{
              return ASEImporter::importPalette(data, std::move(name), options);
            }},
     Reader{"clr", [](const platform::URL& url) { return CLRImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
              const auto list = platform::ColorList::fromData(name, data);
              if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
-             return CLRImporter::importPalette(*list, name);
+             return CLRImporter::importPalette(*list, name, options);
            }},
     Reader{"gpl", [](const platform::URL& url) { return GPLImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             return GPLImporter::importPalette(data, std::move(name));
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return GPLImporter::importPalette(data, std::move(name), options);
            }},
     Reader{"aco", [](const platform::URL& url) { return ACOImporter::importPalette(url); },
            [](const platform::Data& data, std::string name, const ImportOptions&) {
@@ -55,6 +58,18 @@ const std::array readers{
     Reader{"act", [](const platform::URL& url) { return ACTImporter::importPalette(url); },
            [](const platform::Data& data, std::string name, const ImportOptions&) {
              return ACTImporter::importPalette(data, std::move(name));
+           }},
+    Reader{"soc", [](const platform::URL& url) { return SOCImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             return SOCImporter::importPalette(data, std::move(name));
+           }},
+    Reader{"kpl", [](const platform::URL& url) { return KPLImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             return KPLImporter::importPalette(data, std::move(name));
+           }},
+    Reader{"swatches", [](const platform::URL& url) { return ProcreateImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions&) {
+             return ProcreateImporter::importPalette(data, std::move(name));
            }},
     Reader{Palette::fileExtension, [](const platform::URL& url) { return documentResult(load(url)); },
            [](const platform::Data& data, std::string, const ImportOptions&) { return documentResult(decode(data)); }},

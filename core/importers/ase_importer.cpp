@@ -1,5 +1,6 @@
 #include "vantel/core/importers/ase_importer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,7 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   if (data.size() < 12) throw ASEError(ASEError::truncatedData);
   platform::ByteReader reader(data);
   std::vector<PaletteColor> colors;
+  std::int64_t count = 0;
   try {
     const auto signature = reader.bytes(4);
     if (std::string_view(reinterpret_cast<const char*>(signature.data()), signature.size()) != "ASEF")
@@ -141,20 +143,22 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
 
     // Counting the colour entries first lets the list be allocated once, so
     // the import never holds a grown list beside its old copy.
-    colors.reserve(countColorEntries(reader, blockCount));
+    colors.reserve(std::min(countColorEntries(reader, blockCount), options.maximumColors));
     for (std::uint32_t processed = 0; !reader.atEnd() && processed < blockCount; ++processed) {
       const std::uint16_t type = reader.readU16be();
       const std::uint32_t length = reader.readU32be();
       const auto body = reader.bytes(length);  // checked against what remains
       if (type == colorEntry)
-        if (auto color = parseColorBlock(body, options)) colors.push_back(std::move(*color));
+        if (auto color = parseColorBlock(body, options)) {
+          if (colors.size() < options.maximumColors) colors.push_back(std::move(*color));
+          ++count;
+        }
     }
   } catch (const platform::ByteReader::OutOfBytes&) {
     throw ASEError(ASEError::truncatedData);
   }
 
   Palette palette(std::move(sourceName), std::move(colors));
-  const auto count = static_cast<std::int64_t>(palette.colors.size());
   return ImportResult{std::move(palette), "ASE", count};
 }
 

@@ -1,5 +1,7 @@
 #include "vantel/core/importers/clr_importer.hpp"
 
+#include <algorithm>
+
 #include "vantel/core/color/platform_color_bridge.hpp"
 
 namespace vantel::CLRImporter {
@@ -20,17 +22,26 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::ColorList& list, const std::string& sourceName) {
+  return importPalette(list, sourceName, ImportOptions{});
+}
+
+ImportResult importPalette(const platform::ColorList& list, const std::string& sourceName,
+                           const ImportOptions& options) {
   const std::vector<std::string>& keys = list.allKeys();
   if (keys.empty()) throw CLRError(CLRError::emptyList);
   std::vector<PaletteColor> colors;
-  colors.reserve(keys.size());
+  colors.reserve(std::min(keys.size(), options.maximumColors));
+  std::int64_t count = 0;
+  // Converting a colour costs far more than counting it.
   for (const std::string& key : keys)
-    if (const auto color = list.colorWithKey(key)) colors.push_back(ColorEngine::paletteColor(*color, key));
+    if (const auto color = list.colorWithKey(key)) {
+      if (colors.size() < options.maximumColors) colors.push_back(ColorEngine::paletteColor(*color, key));
+      ++count;
+    }
 
   std::string name = sourceName;
   if (name.empty()) name = list.name() ? *list.name() : std::string("Imported");
   Palette palette(std::move(name), std::move(colors));
-  const auto count = static_cast<std::int64_t>(palette.colors.size());
   return ImportResult{std::move(palette), "CLR", count};
 }
 

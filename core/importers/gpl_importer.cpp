@@ -162,6 +162,10 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::Data& data, std::string sourceName) {
+  return importPalette(data, std::move(sourceName), ImportOptions{});
+}
+
+ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
   LineReader lines(text);
@@ -174,15 +178,16 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName) {
   std::size_t count = 0;
   walk(body, [&](const ColorLine&) { ++count; });
   std::vector<PaletteColor> colors;
-  colors.reserve(count);
+  const std::size_t kept = std::min(count, options.maximumColors);
+  colors.reserve(kept);
   const auto name = walk(body, [&](const ColorLine& line) {
-    colors.emplace_back(colorName(line), hexText(line), line.alpha / 255.0, PaletteColorSpace::srgb);
+    if (colors.size() < kept)
+      colors.emplace_back(colorName(line), hexText(line), line.alpha / 255.0, PaletteColorSpace::srgb);
   });
 
   if (name && !name->empty()) sourceName = platform::unicode::repairedUTF8(*name);
   Palette palette(std::move(sourceName), std::move(colors));
-  const auto imported = static_cast<std::int64_t>(palette.colors.size());
-  return ImportResult{std::move(palette), "GPL", imported};
+  return ImportResult{std::move(palette), "GPL", static_cast<std::int64_t>(count)};
 }
 
 }  // namespace vantel::GPLImporter

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "vantel/core/importers/import_options.hpp"
 #include "vantel/core/importers/import_result.hpp"
 #include "vantel/platform/foundation/data.hpp"
 #include "vantel/platform/foundation/url.hpp"
@@ -33,5 +34,8 @@ ImportResult importPalette(const platform::URL& url);
 /// Imports a whole file's bytes; `sourceName` names a palette without a
 /// `Name:` line. Throws `GPLError` when the first line is not the header.
 ImportResult importPalette(const platform::Data& data, std::string sourceName);
+
+/// As above, keeping at most `options.maximumColors` colours (all counted).
+ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options);
 
 }  // namespace vantel::GPLImporter

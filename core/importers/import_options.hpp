@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vantel {
 
@@ -11,6 +12,9 @@ struct ImportOptions {
   bool convertLab = false;
   /// A file larger than this is refused before it is read whole.
   std::size_t maximumBytes = std::size_t{256} << 20;
+  /// Colours past this many are counted but not kept: a picture shows only
+  /// the first few, and a small file can hold millions.
+  std::size_t maximumColors = SIZE_MAX;
 };
 
 }  // namespace vantel

@@ -10,9 +10,11 @@ namespace vantel {
 /// What every palette reader returns.
 struct ImportResult {
   Palette palette;
-  /// "ASE", "CLR" or "color-palette".
+  /// The reader's name for the format: "ASE", "CLR", "GPL", "ACO", "ACT",
+  /// "SOC", "KPL", "Procreate" or "color-palette".
   std::string sourceFormat;
-  /// The number of colours in `palette`.
+  /// The number of colours in `palette`; more when an import kept only the
+  /// first `ImportOptions::maximumColors` of them.
   std::int64_t importedCount = 0;
 };
 

@@ -26,7 +26,6 @@ constexpr double areaInsetWidth = 24;  // 12 on each side
 constexpr double titleSize = 14;
 constexpr double subtitleSize = 11;
 constexpr double labelSize = 9;
-constexpr std::size_t maximumSwatches = 12;
 constexpr std::size_t maximumColumns = 4;
 constexpr double swatchInset = 2;
 constexpr double labelInset = 4;
@@ -67,9 +66,7 @@ void drawSwatches(const std::vector<PaletteColor>& colors, const Rect& area) {
   }
 }
 
-}  // namespace
-
-platform::Image render(const Palette& palette, platform::Size size) {
+platform::Image renderPicture(const Palette& palette, std::uint64_t colorCount, platform::Size size) {
   const double width = size.width;
   const double height = size.height;
   platform::Image image(size);
@@ -82,7 +79,7 @@ platform::Image render(const Palette& palette, platform::Size size) {
                      TextAttributes{Font::boldSystemFont(titleSize), Color::labelColor()});
 
   char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, palette.colors.size()).ptr;
+  const auto end = std::to_chars(digits, digits + sizeof digits, colorCount).ptr;
   const std::string subtitle = std::string(digits, end) + " colors";
   platform::drawText(subtitle, platform::Point{margin, height - titleDrop - subtitleDrop},
                      TextAttributes{Font::systemFont(subtitleSize), Color::secondaryLabelColor()});
@@ -92,6 +89,18 @@ platform::Image render(const Palette& palette, platform::Size size) {
   const double areaHeight = ((height - titleDrop) - margin) - areaInsetWidth;
   drawSwatches(palette.colors, Rect(margin, margin, width - areaInsetWidth, areaHeight));
   return image;
+}
+
+}  // namespace
+
+platform::Image render(const Palette& palette, platform::Size size) {
+  return renderPicture(palette, palette.colors.size(), size);
+}
+
+platform::Image render(const ImportResult& imported, platform::Size size) {
+  const auto count = std::max<std::uint64_t>(
+      static_cast<std::uint64_t>(std::max<std::int64_t>(imported.importedCount, 0)), imported.palette.colors.size());
+  return renderPicture(imported.palette, count, size);
 }
 
 std::optional<platform::Image> render(const platform::Data& document, platform::Size size) {

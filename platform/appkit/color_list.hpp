@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,20 @@ class ColorList {
   const std::optional<std::string>& name() const { return name_; }
 
  private:
+  explicit ColorList(std::optional<std::string> name) : name_(std::move(name)) {}
+  // The place of `key`, added at the end when it is new.
+  std::size_t place(const std::string& key);
+
+  // Looks texts up by view, without making a string of each.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+
   std::optional<std::string> name_;
   std::vector<std::string> keys_;
-  std::unordered_map<std::string, std::optional<Color>> colors_;
+  std::vector<std::optional<Color>> colors_;  // the colour under keys_[i]
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> places_;
 };
 
 }  // namespace vantel::platform

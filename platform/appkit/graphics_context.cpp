@@ -1,5 +1,6 @@
 #include "vantel/platform/appkit/graphics_context.hpp"
 
+#include "vantel/platform/appkit/internal/graphics_backend.hpp"
 #include "vantel/platform/appkit/internal/image_surface.hpp"
 
 namespace vantel::platform {
@@ -17,12 +18,13 @@ void Color::setFill() const {
   if (GraphicsContext* context = GraphicsContext::current()) context->fillColor = *this;
 }
 
-GraphicsContext::GraphicsContext(const Image& image) : image_(image), cairo_(cairo_create(image.surface().surface)) {
+GraphicsContext::GraphicsContext(const Image& image)
+    : image_(image), backend_(std::make_unique<Backend>(cairo_create(image.surface().surface))) {
   // Cairo's unit is the point; the surface has `scale` pixels per point.
-  cairo_scale(cairo_, image.scale(), image.scale());
+  cairo_scale(backend_->cairo, image.scale(), image.scale());
 }
 
-GraphicsContext::~GraphicsContext() { cairo_destroy(cairo_); }
+GraphicsContext::~GraphicsContext() = default;
 
 ImageFocus::ImageFocus(const Image& image) : context_(image) {
   context_.previous_ = currentContext;

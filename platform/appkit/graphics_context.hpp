@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "vantel/platform/appkit/color.hpp"
 #include "vantel/platform/appkit/image.hpp"
-
-typedef struct _cairo cairo_t;
 
 namespace vantel::platform {
 
@@ -22,10 +22,14 @@ class GraphicsContext {
   Color fillColor = Color::colorWithRed(0, 0, 0, 1);
 
   const Image& destination() const { return image_; }
-  /// The Cairo context on the destination, in points with y downward;
-  /// `flippedY` turns a y of this context's coordinates into Cairo's.
-  cairo_t* cairo() const { return cairo_; }
+  /// `flippedY` turns a y of this context's coordinates (y upward) into the
+  /// drawing backend's (y downward).
   double flippedY(double y) const { return image_.size().height - y; }
+
+  /// The drawing backend's state on the destination; internal to the
+  /// drawing layer.
+  struct Backend;
+  const Backend& backend() const { return *backend_; }
 
  private:
   friend class ImageFocus;
@@ -35,7 +39,7 @@ class GraphicsContext {
   GraphicsContext& operator=(const GraphicsContext&) = delete;
 
   Image image_;
-  cairo_t* cairo_;
+  std::unique_ptr<Backend> backend_;
   GraphicsContext* previous_ = nullptr;
 };
 

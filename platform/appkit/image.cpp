@@ -4,6 +4,7 @@
 
 #include "vantel/platform/appkit/drawing_record.hpp"
 #include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/appkit/internal/graphics_backend.hpp"
 #include "vantel/platform/appkit/internal/image_surface.hpp"
 #include "vantel/platform/appkit/png_encoder.hpp"
 
@@ -59,7 +60,7 @@ void Image::drawInRect(const Rect& rect) const {
   if (DrawingRecorder* recorder = DrawingRecorder::active()) recorder->record(ImageOperation{rect, size_});
   const Rect area = rect.standardized();
   if (area.isEmpty() || pixelWidth() == 0 || pixelHeight() == 0) return;
-  cairo_t* cr = context->cairo();
+  cairo_t* cr = context->backend().cairo;
   cairo_save(cr);
   cairo_rectangle(cr, area.minX(), context->flippedY(area.maxY()), area.width(), area.height());
   cairo_clip(cr);

@@ -62,6 +62,8 @@ std::string iso8601String(Date date) {
   return out;
 }
 
+bool hasFourDigitYear(Date date) { return date >= sys_days{year{0} / 1 / 1} && date < sys_days{year{10000} / 1 / 1}; }
+
 std::optional<Date> dateFromISO8601(std::string_view text) {
   std::size_t pos = 0;
   int y, mo, d, h, mi, s;

@@ -18,6 +18,11 @@ Date now();
 /// fraction is dropped): 2025-03-14T09:26:53Z.
 std::string iso8601String(Date date);
 
+/// Whether `iso8601String` gives the date a four-digit year, so that
+/// `dateFromISO8601` reads it back: from 0000-01-01T00:00:00Z to the end of
+/// 9999 in universal time.
+bool hasFourDigitYear(Date date);
+
 /// Reads an RFC 3339 date-time: date, "T", time with an optional fraction,
 /// and "Z" or a numeric offset. Absent for anything else, such as a date
 /// without a time of day or an impossible day of the month.

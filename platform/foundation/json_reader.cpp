@@ -1,10 +1,26 @@
 #include "vantel/platform/foundation/json_reader.hpp"
 
+#include <simdjson.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace vantel::platform {
+
+struct JSONNode::Element {
+  simdjson::dom::element value;
+};
+
+struct JSONDecoder::Parser {
+  simdjson::dom::parser parser;
+};
+
 namespace {
+
+static_assert(std::is_trivially_copyable_v<JSONNode::Element> && sizeof(JSONNode::Element) <= 16 &&
+              alignof(JSONNode::Element) <= 8);
 
 using simdjson::dom::element_type;
 using Kind = DecodingError::Kind;
@@ -21,6 +37,49 @@ const char* typeName(element_type type) {
     case element_type::NULL_VALUE: return "null";
   }
   return "a value";
+}
+
+// Whether the digits of a whole number, without its sign, lie beyond the
+// 64-bit integers that simdjson reads: below -2^63 or from 2^64 up.
+bool beyondSixtyFourBits(std::string_view digits, bool negative) {
+  const std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
+  return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
+}
+
+// The text with ".0" after every whole number beyond 64 bits, outside
+// strings, so that simdjson reads it as the double that JSON means (writers
+// such as JavaScript's print large doubles in full); nothing when there is
+// none. Text that is no JSON may come out as any other text that is none.
+std::optional<std::string> withWideIntegersAsDoubles(std::string_view text) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      const bool negative = c == '-';
+      if (negative) ++i;
+      const std::size_t digitsStart = i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+      const bool whole = i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E');
+      if (whole && beyondSixtyFourBits(text.substr(digitsStart, i - digitsStart), negative)) {
+        out.append(text.substr(copied, i - copied));
+        out += ".0";
+        copied = i;
+      }
+      while (i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E' || text[i] == '+' ||
+                                 text[i] == '-' || (text[i] >= '0' && text[i] <= '9')))
+        ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (copied == 0) return std::nullopt;
+  out.append(text.substr(copied));
+  return out;
 }
 
 }  // namespace
@@ -40,6 +99,19 @@ void JSONNode::appendPath(std::string& out) const {
   }
 }
 
+JSONNode::JSONNode(const Element& element, const JSONNode* parent, std::string_view key) : parent_(parent), key_(key) {
+  std::memcpy(element_, &element, sizeof(Element));
+}
+
+JSONNode::JSONNode(const Element& element, const JSONNode* parent, std::size_t index)
+    : parent_(parent), index_(index), isIndex_(true) {
+  std::memcpy(element_, &element, sizeof(Element));
+}
+
+const JSONNode::Element& JSONNode::element() const { return *std::launder(reinterpret_cast<const Element*>(element_)); }
+
+bool JSONNode::isNull() const { return element().value.is_null(); }
+
 std::string JSONNode::codingPath() const {
   std::string path;
   appendPath(path);
@@ -47,60 +119,71 @@ std::string JSONNode::codingPath() const {
 }
 
 void JSONNode::mismatch(const char* expected) const {
-  const element_type found = element_.type();
+  const element_type found = element().value.type();
   if (found == element_type::NULL_VALUE)
     throw DecodingError(Kind::valueNotFound, codingPath(), std::string("expected ") + expected + " but found null");
   throw DecodingError(Kind::typeMismatch, codingPath(),
                       std::string("expected ") + expected + " but found " + typeName(found));
 }
 
-simdjson::dom::object JSONNode::object() const {
-  simdjson::dom::object result;
-  if (element_.get_object().get(result) != simdjson::SUCCESS) mismatch("an object");
-  return result;
+void JSONNode::forEachElement(const std::function<void(const JSONNode&)>& visit) const& {
+  simdjson::dom::array elements;
+  if (element().value.get_array().get(elements) != simdjson::SUCCESS) mismatch("an array");
+  std::size_t index = 0;
+  for (simdjson::dom::element value : elements) visit(JSONNode(Element{value}, this, index++));
 }
 
-simdjson::dom::array JSONNode::array() const {
-  simdjson::dom::array result;
-  if (element_.get_array().get(result) != simdjson::SUCCESS) mismatch("an array");
-  return result;
+std::size_t JSONNode::count() const {
+  simdjson::dom::array elements;
+  if (element().value.get_array().get(elements) != simdjson::SUCCESS) mismatch("an array");
+  return elements.size();
+}
+
+// The first member with the key, as `at_key` finds it, but with the key as
+// the document holds it: a node keeps its key for its path and must not
+// point into the caller's text, which may be a temporary.
+std::optional<JSONNode> JSONNode::find(std::string_view key) const {
+  simdjson::dom::object fields;
+  if (element().value.get_object().get(fields) != simdjson::SUCCESS) mismatch("an object");
+  for (const simdjson::dom::key_value_pair field : fields)
+    if (field.key == key) return JSONNode(Element{field.value}, this, field.key);
+  return std::nullopt;
 }
 
 JSONNode JSONNode::member(std::string_view key) const& {
-  simdjson::dom::element value;
-  if (object().at_key(key).get(value) != simdjson::SUCCESS)
-    throw DecodingError(Kind::keyNotFound, codingPath(), "no value for the key \"" + std::string(key) + "\"");
-  return JSONNode(value, this, key);
+  auto found = find(key);
+  if (!found) throw DecodingError(Kind::keyNotFound, codingPath(), "no value for the key \"" + std::string(key) + "\"");
+  return *found;
 }
 
 std::optional<JSONNode> JSONNode::memberIfPresent(std::string_view key) const& {
-  simdjson::dom::element value;
-  if (object().at_key(key).get(value) != simdjson::SUCCESS || value.is_null()) return std::nullopt;
-  return JSONNode(value, this, key);
+  auto found = find(key);
+  if (found && found->isNull()) return std::nullopt;
+  return found;
 }
 
 std::string_view JSONNode::string() const {
   std::string_view result;
-  if (element_.get_string().get(result) != simdjson::SUCCESS) mismatch("a string");
+  if (element().value.get_string().get(result) != simdjson::SUCCESS) mismatch("a string");
   return result;
 }
 
 double JSONNode::number() const {
-  switch (element_.type()) {
-    case element_type::INT64: return static_cast<double>(element_.get_int64().value_unsafe());
-    case element_type::UINT64: return static_cast<double>(element_.get_uint64().value_unsafe());
-    case element_type::DOUBLE: return element_.get_double().value_unsafe();
+  switch (element().value.type()) {
+    case element_type::INT64: return static_cast<double>(element().value.get_int64().value_unsafe());
+    case element_type::UINT64: return static_cast<double>(element().value.get_uint64().value_unsafe());
+    case element_type::DOUBLE: return element().value.get_double().value_unsafe();
     default: mismatch("a number");
   }
 }
 
 std::int64_t JSONNode::int64() const {
-  switch (element_.type()) {
-    case element_type::INT64: return element_.get_int64().value_unsafe();
+  switch (element().value.type()) {
+    case element_type::INT64: return element().value.get_int64().value_unsafe();
     case element_type::UINT64: break;
     case element_type::DOUBLE: {
       // 2^63 itself is out of range; every double below it in magnitude fits.
-      const double value = element_.get_double().value_unsafe();
+      const double value = element().value.get_double().value_unsafe();
       if (std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
         return static_cast<std::int64_t>(value);
       break;
@@ -112,7 +195,7 @@ std::int64_t JSONNode::int64() const {
 
 bool JSONNode::boolean() const {
   bool result = false;
-  if (element_.get_bool().get(result) != simdjson::SUCCESS) mismatch("a boolean");
+  if (element().value.get_bool().get(result) != simdjson::SUCCESS) mismatch("a boolean");
   return result;
 }
 
@@ -120,8 +203,15 @@ Date JSONNode::date() const {
   const std::string_view text = string();
   const auto date = dateFromISO8601(text);
   if (!date) throw DecodingError(Kind::dataCorrupted, codingPath(), "expected an ISO 8601 date-time");
+  // An offset can carry a date past the years the writer prints; such a
+  // document would be saved but never read again.
+  if (!hasFourDigitYear(*date))
+    throw DecodingError(Kind::dataCorrupted, codingPath(), "the date lies outside the years 0000 to 9999");
   return *date;
 }
+
+JSONDecoder::JSONDecoder() : parser_(std::make_unique<Parser>()) {}
+JSONDecoder::~JSONDecoder() = default;
 
 const JSONNode& JSONDecoder::parse(const Data& data) {
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
@@ -130,11 +220,16 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
   // simdjson copies the text; an empty buffer may have no address at all.
   static constexpr char nothing[1] = {};
   simdjson::dom::element root;
-  const auto error = parser_.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
+  auto error = parser_->parser.parse(text.empty() ? nothing : text.data(), text.size()).get(root);
+  if (error == simdjson::NUMBER_ERROR) {
+    if (const auto widened = withWideIntegersAsDoubles(text);
+        widened && parser_->parser.parse(*widened).get(root) == simdjson::SUCCESS)
+      error = simdjson::SUCCESS;
+  }
   if (error != simdjson::SUCCESS)
     throw DecodingError(Kind::dataCorrupted, "",
                         std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");
-  root_.emplace(JSONNode(root, nullptr, std::string_view{}));
+  root_.emplace(JSONNode(JSONNode::Element{root}, nullptr, std::string_view{}));
   return *root_;
 }
 

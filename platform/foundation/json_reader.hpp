@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <simdjson.h>
 
 #include "vantel/platform/foundation/data.hpp"
 #include "vantel/platform/foundation/date.hpp"
@@ -23,7 +24,7 @@ namespace vantel::platform {
 /// named nodes, never from temporaries.
 class JSONNode {
  public:
-  bool isNull() const { return element_.is_null(); }
+  bool isNull() const;
   std::string codingPath() const;
 
   /// The member; `keyNotFound` when absent.
@@ -42,32 +43,30 @@ class JSONNode {
   /// An ISO 8601 date-time text.
   Date date() const;
 
-  /// Calls `visit(const JSONNode&)` for each element of an array, in order.
-  template <typename Visit>
-  void forEachElement(Visit&& visit) const& {
-    std::size_t index = 0;
-    for (simdjson::dom::element element : array()) visit(JSONNode(element, this, index++));
-  }
-  template <typename Visit>
-  void forEachElement(Visit&&) const&& = delete;
+  /// Calls `visit` for each element of an array, in order.
+  void forEachElement(const std::function<void(const JSONNode&)>& visit) const&;
+  void forEachElement(const std::function<void(const JSONNode&)>& visit) const&& = delete;
   /// The number of elements of an array.
-  std::size_t count() const { return array().size(); }
+  std::size_t count() const;
+
+  /// The parser's value, known only to the reader's source.
+  struct Element;
 
  private:
   friend class JSONDecoder;
-  JSONNode(simdjson::dom::element element, const JSONNode* parent, std::string_view key)
-      : element_(element), parent_(parent), key_(key) {}
-  JSONNode(simdjson::dom::element element, const JSONNode* parent, std::size_t index)
-      : element_(element), parent_(parent), index_(index), isIndex_(true) {}
+  JSONNode(const Element& element, const JSONNode* parent, std::string_view key);
+  JSONNode(const Element& element, const JSONNode* parent, std::size_t index);
 
-  simdjson::dom::object object() const;
-  simdjson::dom::array array() const;
+  const Element& element() const;
+  std::optional<JSONNode> find(std::string_view key) const;
   [[noreturn]] void mismatch(const char* expected) const;
   void appendPath(std::string& out) const;
 
-  simdjson::dom::element element_;
+  // The parser's value, held by value so that nodes stay cheap to copy; its
+  // size is checked where the type is known.
+  alignas(8) std::byte element_[16];
   const JSONNode* parent_ = nullptr;
-  std::string_view key_;
+  std::string_view key_;  // into the parsed document, never the caller's text
   std::size_t index_ = 0;
   bool isIndex_ = false;
 };
@@ -76,11 +75,17 @@ class JSONNode {
 /// nodes it hands out live as long as it does.
 class JSONDecoder {
  public:
+  JSONDecoder();
+  ~JSONDecoder();
+  JSONDecoder(const JSONDecoder&) = delete;
+  JSONDecoder& operator=(const JSONDecoder&) = delete;
+
   /// Parses the whole buffer; `dataCorrupted` when it is not one JSON value.
   const JSONNode& parse(const Data& data);
 
  private:
-  simdjson::dom::parser parser_;
+  struct Parser;
+  std::unique_ptr<Parser> parser_;
   std::optional<JSONNode> root_;
 };
 

@@ -49,7 +49,19 @@ class Writer {
     const std::string repaired = unicode::isValidUTF8(text) ? std::string() : unicode::repairedUTF8(text);
     const std::string& value = repaired.empty() ? text : repaired;
     append('"');
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      // DEL and the C1 controls (U+0080 to U+009F, C2 80 to C2 9F in UTF-8)
+      // are valid in JSON strings, but a terminal that shows them obeys them.
+      const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0u;
+      if (c == '\x7F' || (static_cast<unsigned char>(c) == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+        const unsigned code = c == '\x7F' ? 0x7Fu : next;
+        append("\\u00");
+        append(hex[code >> 4]);
+        append(hex[code & 0xF]);
+        if (c != '\x7F') ++i;
+        continue;
+      }
       switch (c) {
         case '"': append("\\\""); break;
         case '\\': append("\\\\"); break;

@@ -1,6 +1,7 @@
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -108,6 +109,35 @@ std::string fromUTF16(std::span<const char16_t> units) {
   return out;
 }
 
+std::u16string toUTF16(std::string_view text) {
+  std::u16string out;
+  if (isASCII(text)) {
+    out.reserve(text.size());
+    for (const char c : text) out += static_cast<char16_t>(c);
+    return out;
+  }
+  // In chunks, so that every length fits ICU's 32-bit ones; a chunk never
+  // ends inside a sequence. Each byte gives at most one unit.
+  constexpr std::size_t chunk = std::size_t{1} << 20;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.size(), start + chunk);
+    while (end < text.size() && end > start && U8_IS_TRAIL(bytes[end])) --end;
+    if (end == start) end = std::min(text.size(), start + chunk);  // only trail bytes: ill-formed anyway
+    const std::size_t offset = out.size();
+    out.resize(offset + (end - start));
+    std::int32_t length = 0;
+    std::int32_t substitutions = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data() + offset, static_cast<std::int32_t>(end - start), &length, text.data() + start,
+                         static_cast<std::int32_t>(end - start), 0xFFFD, &substitutions, &status);
+    if (U_FAILURE(status)) return {};
+    out.resize(offset + static_cast<std::size_t>(length));
+    start = end;
+  }
+  return out;
+}
+
 std::vector<std::string_view> graphemeClusters(std::string_view text) {
   std::vector<std::string_view> clusters;
   if (isASCII(text)) {
@@ -132,6 +162,44 @@ std::vector<std::string_view> graphemeClusters(std::string_view text) {
   iterator.setText(icu::UnicodeString());
   utext_close(utext);
   return clusters;
+}
+
+std::string leadingGraphemeClusters(std::string_view text, std::size_t count, std::size_t scalarsPerCluster) {
+  // ICU counts in 32 bits.
+  text = text.substr(0, std::min<std::size_t>(text.size(), INT32_MAX));
+  // In ASCII only CR LF joins two characters; a character before the first
+  // non-ASCII one may take marks after it, so ICU then starts over.
+  std::size_t end = 0;
+  std::size_t kept = 0;
+  while (kept < count && end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) {
+    end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+    ++kept;
+  }
+  if ((kept == count || end == text.size()) && scalarsPerCluster >= 2) return std::string(text.substr(0, end));
+
+  std::string out;
+  UErrorCode status = U_ZERO_ERROR;
+  UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
+  if (U_FAILURE(status)) return out;
+  icu::BreakIterator& iterator = characterIterator();
+  iterator.setText(utext, status);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  std::int32_t start = iterator.first();
+  for (kept = 0; kept < count; ++kept) {
+    const std::int32_t next = iterator.next();
+    if (next == icu::BreakIterator::DONE) break;
+    std::int32_t cut = start;
+    for (std::size_t scalars = 0; scalars < scalarsPerCluster && cut < next; ++scalars) {
+      UChar32 c;
+      U8_NEXT(bytes, cut, next, c);
+    }
+    out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(cut - start)));
+    start = next;
+  }
+  // The iterator must not keep a pointer to text it does not own.
+  iterator.setText(icu::UnicodeString());
+  utext_close(utext);
+  return out;
 }
 
 std::string uppercased(std::string_view text) { return caseMapped(text, true); }

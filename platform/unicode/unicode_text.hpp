@@ -16,10 +16,17 @@ bool isValidUTF8(std::string_view text);
 
 /// UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string fromUTF16(std::span<const char16_t> units);
+/// UTF-8 text as UTF-16 code units; an ill-formed sequence becomes U+FFFD.
+std::u16string toUTF16(std::string_view text);
 
 /// The extended grapheme clusters (user-perceived characters) of valid
 /// UTF-8 text, as views into it.
 std::vector<std::string_view> graphemeClusters(std::string_view text);
+
+/// The first `count` extended grapheme clusters of valid UTF-8 text (all
+/// of it when it has fewer), each cut to its first `scalarsPerCluster`
+/// scalars. It reads no further than the clusters it keeps.
+std::string leadingGraphemeClusters(std::string_view text, std::size_t count, std::size_t scalarsPerCluster);
 
 /// Full default case mapping, independent of any locale ("ß" gives "SS").
 std::string uppercased(std::string_view text);

@@ -1,14 +1,37 @@
 #!/usr/bin/env bash
-# Installs the built library into a staging prefix, then builds and runs
-# small programs against it: once with find_package, once with pkg-config;
-# one uses the core alone, and must need no drawing library, the other
-# draws a palette picture.
+# Installs the built library into a staging prefix, checks that every
+# installed header compiles alone with nothing but the installed include
+# folder and names no third-party type, then builds and runs small programs
+# against it: once with find_package, once with pkg-config; one uses the
+# core alone, and must need no drawing library, the other draws a palette
+# picture.
 set -euo pipefail
 build_dir=$1 work=$2 cxx=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work" && mkdir -p "$work"
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+include=$work/prefix/include
+status=0
+
+# Only the standard library and our own headers: a consumer needs no
+# third-party include path, and no third-party macro changes our types.
+third_party='cairo|pango|Pango|Fc[A-Z]|FcConfig|cms[A-Z]|plist_|simdjson|xml[A-Z]|zip_|Gtk|GdkTexture|UChar|icu::|png_'
+while IFS= read -r header; do
+  name=${header#"$include/"}
+  if ! printf '#include <%s>\n' "$name" | "$cxx" -std=c++20 -fsyntax-only -I "$include" -x c++ - \
+       2>"$work/header.log"; then
+    echo "FAILED: $name does not compile alone:"; head -5 "$work/header.log"; status=1
+  fi
+  # Standard headers have neither a folder nor an extension.
+  if grep -nE '^\s*#\s*include\s*<' "$header" | grep -vE '<vantel/|<[a-z_]+>'; then
+    echo "FAILED: $name includes a header that is not ours or the standard library's"; status=1
+  fi
+  if grep -nwE "$third_party" "$header" | grep -v '^\s*[0-9]*:\s*//'; then
+    echo "FAILED: $name names a third-party type"; status=1
+  fi
+done < <(find "$include" -name '*.hpp' | sort)
+[[ $status -eq 0 ]] || exit $status
 
 # Fails when the program needs Cairo, Pango or fontconfig.
 draws_nothing() {

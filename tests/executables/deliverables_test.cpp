@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,80 @@ TEST(Thumbnailer, AnOutputItCannotOpenSurvives) {
   EXPECT_EQ(vantel::test::readText(output), "keep");
 }
 
+// Runs the command in a mount namespace where a fresh tmpfs hides `folder`
+// (the system's font caches, or the folder that holds them), and answers
+// what the tmpfs holds afterwards; nothing when namespaces are not allowed.
+std::optional<std::string> entriesLeftIn(const std::string& folder, std::vector<std::string> command,
+                                         const std::vector<std::string>& environment) {
+  if (!std::filesystem::exists("/usr/bin/unshare")) return std::nullopt;
+  std::vector<std::string> argv{"/usr/bin/unshare"};
+  if (::getuid() != 0) argv.push_back("--map-root-user");
+  for (const char* option : {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                             R"(mount -t tmpfs vantel-test "$0" || exit 77; "$@" >/dev/null || exit; ls -A "$0")"})
+    argv.push_back(option);
+  argv.push_back(folder);
+  argv.insert(argv.end(), command.begin(), command.end());
+  const auto result = runProcess(argv, environment);
+  if (result.status == 77 || result.err.find("unshare:") != std::string::npos) return std::nullopt;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  return result.out;
+}
+
+// Fontconfig writes the cache of every folder it has to scan, as root into
+// the system's cache folder; the executables that draw never write a file
+// but their output, whatever state the caches are in.
+TEST(Deliverables, WriteNoFontCacheWhenTheSystemsIsMissing) {
+  vantel::test::TemporaryFolder folder;
+  std::filesystem::create_directory(folder.file("home"));
+  const std::vector<std::string> environment{
+      "HOME=" + folder.file("home"), "XDG_CACHE_HOME=" + folder.file("home/.cache"), "DISPLAY", "WAYLAND_DISPLAY"};
+  const std::string expected = folder.file("expected.png");
+  ASSERT_EQ(runProcess({thumbnailer, example, expected}).status, 0);
+  for (const std::string hidden : {"/var/cache/fontconfig", "/var/cache"}) {
+    const std::string thumbnail = folder.file("thumbnail.png");
+    const std::string preview = folder.file("preview.png");
+    for (const auto& command : {std::vector<std::string>{thumbnailer, example, thumbnail},
+                                std::vector<std::string>{quicklook, "--output", preview, example}}) {
+      const auto left = entriesLeftIn(hidden, command, environment);
+      if (!left) GTEST_SKIP() << "no mount namespace here to hide the font caches in";
+      EXPECT_EQ(*left, "") << command[0] << " with " << hidden << " hidden";
+    }
+    EXPECT_EQ(vantel::test::readText(thumbnail), vantel::test::readText(expected)) << hidden;
+    EXPECT_EQ(PNGFile(preview).width(), 640) << hidden;
+    EXPECT_EQ(folder.listing(), "expected.png\nhome\npreview.png\nthumbnail.png\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("home")));
+  }
+}
+
+// Pango cuts a text at NUL and warns on stderr about text that is not
+// UTF-8; a document's names reach it with NUL left out.
+TEST(Thumbnailer, NamesWithNULAndControlsDrawWholeAndQuietly) {
+  vantel::test::TemporaryFolder folder;
+  const auto document = [](const std::string& nul) {
+    return R"({"name": "Title)" + nul +
+           R"( \u001b[2J", "version": 1, "colors": [)"
+           R"({"name": "Red)" +
+           nul +
+           R"(Green", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"},)"
+           R"({"name": "\u0007\u007f\u009b)" +
+           nul + R"(", "hex": "#00FF00", "opacity": 1, "colorSpace": "srgb"}]})";
+  };
+  vantel::test::writeText(folder.file("nul.color-palette"), document("\\u0000"));
+  vantel::test::writeText(folder.file("plain.color-palette"), document(""));
+  for (const char* name : {"nul", "plain"}) {
+    const auto result = runProcess(
+        {thumbnailer, folder.file(std::string(name) + ".color-palette"), folder.file(std::string(name) + ".png")});
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(result.err, "") << name;
+  }
+  EXPECT_EQ(vantel::test::readText(folder.file("nul.png")), vantel::test::readText(folder.file("plain.png")));
+  const auto preview = runProcess({quicklook, "--output", folder.file("preview.png"), folder.file("nul.color-palette")},
+                                  {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_EQ(preview.err, "");
+}
+
 TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   vantel::test::TemporaryFolder folder;
   const std::string output = folder.file("preview.png");
@@ -226,6 +303,23 @@ TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   EXPECT_EQ(png.height(), 480);
   expectClose(png.at(12 + 616 / 6.0, 12 + 204), composited({0xFF, 0x57, 0x33}, 1), "first swatch");
   EXPECT_EQ(folder.listing(), "preview.png\n");
+}
+
+TEST(QuickLook, OnlyTheWindowLoadsGTK) {
+  vantel::test::TemporaryFolder folder;
+  // The dynamic linker names every library it loads; the window path loads
+  // GTK (before it finds no display), so the check can see it.
+  const std::vector<std::string> environment{"DISPLAY", "WAYLAND_DISPLAY", "LD_DEBUG=libs"};
+  const auto written = runProcess({quicklook, "--output", folder.file("preview.png"), example}, environment);
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_NE(written.err.find("libcairo.so"), std::string::npos) << "LD_DEBUG printed nothing";
+  EXPECT_EQ(written.err.find("libgtk-4.so"), std::string::npos);
+  EXPECT_EQ(written.err.find("libvantel-preview-window.so"), std::string::npos);
+
+  const auto window = runProcess({quicklook, example}, environment);
+  EXPECT_EQ(window.status, 1);
+  EXPECT_NE(window.err.find("libvantel-preview-window.so"), std::string::npos);
+  EXPECT_NE(window.err.find("libgtk-4.so"), std::string::npos);
 }
 
 TEST(QuickLook, ReportsErrors) {
@@ -342,7 +436,7 @@ class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
 };
 
 TEST_P(ForeignFormats, BothExecutablesDrawThePalette) {
-  if (!std::filesystem::exists(GetParam().sample)) GTEST_SKIP() << GetParam().sample << " is absent";
+  VANTEL_REQUIRE_PATH(GetParam().sample);
   const std::string input = folder.file("My Palette." + GetParam().extension);
   std::filesystem::copy_file(GetParam().sample, input);
   const vantel::Palette palette = imported(input);
@@ -389,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(Executables, ForeignFormats, testing::ValuesIn(foreignF
 // them within 1.
 TEST(Executables, ShowSolarizedLabSwatchesAsPublished) {
   const std::filesystem::path solarized = samples / "ase/solarized_lab_4groups.ase";
-  if (!std::filesystem::exists(solarized)) GTEST_SKIP() << solarized << " is absent";
+  VANTEL_REQUIRE_PATH(solarized);
   if (imported(solarized.string()).colors.empty()) GTEST_SKIP() << "import does not convert Lab colours yet";
   const std::array<int, 3> published[] = {{0x00, 0x2b, 0x36}, {0x07, 0x36, 0x42}, {0x58, 0x6e, 0x75},
                                           {0x65, 0x7b, 0x83}, {0x83, 0x94, 0x96}, {0x93, 0xa1, 0xa1},

@@ -96,6 +96,41 @@ TEST(VantelCLI, ShowPrintsOneLinePerColour) {
             "3  Deep Red  #900C3F  0.5   genericRGB\n");  // not a terminal: no colour blocks
 }
 
+// Bytes a terminal obeys: C0 but the line ends, DEL, and C1 (C2 80 to C2 9F).
+bool holdsTerminalControls(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
+
+TEST(VantelCLI, ControlCharactersInNamesAndFileNamesPrintEscaped) {
+  test::TemporaryFolder folder;
+  const std::string file = folder.file("hostile.color-palette");
+  test::writeText(
+      file, R"({"name": "\u001b]0;retitled\u0007\u001b[2J", "version": 1, "colors": [)"
+            R"({"name": "Red\nColors: 99", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"},)"
+            R"({"name": "\u009b31mC1\u007f\tTab \u00e9", "hex": "#00FF00", "opacity": 1, "colorSpace": "srgb"}]})");
+  const auto shown = vantel({"show", file}, {"NO_COLOR"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "Name: \\x1b]0;retitled\\x07\\x1b[2J\nSource format: color-palette\nColors: 2\n"
+            "1  Red\\nColors: 99         #FF0000  1  srgb\n"
+            "2  \\u009b31mC1\\x7f\\tTab \u00e9  #00FF00  1  srgb\n");
+  const auto json = vantel({"show", "--json", file});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_FALSE(holdsTerminalControls(json.out)) << json.out;
+  EXPECT_NE(json.out.find(R"("\u009b31mC1\u007f\tTab )"), std::string::npos) << json.out;
+
+  const std::string unreadable = folder.file("gone\x1b[2J\n.color-palette");
+  const auto failed = vantel({"show", unreadable});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_FALSE(holdsTerminalControls(failed.err)) << failed.err;
+  EXPECT_NE(failed.err.find("gone\\x1b[2J\\n.color-palette"), std::string::npos) << failed.err;
+}
+
 TEST(VantelCLI, ShowStartsLinesWithColourBlocksOnATrueColourTerminal) {
   if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "script(1) is not installed to make a terminal";
   const std::string command = vantelCLI + " show " + example;

@@ -51,6 +51,20 @@ if /usr/bin/vantel show "$work/Example.color-palette" | grep -q 'Warm Sunset'; t
 else
   echo "FAILED: the installed vantel show"; status=1
 fi
+# The installed viewer finds its window library through its run path (only
+# the library can say that there is no display), and --output draws without it.
+if out=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/vantel-quicklook "$work/Example.color-palette" 2>&1) ||
+   ! grep -q 'no display' <<<"$out"; then
+  echo "FAILED: the installed viewer without a display: $out"; status=1
+else
+  echo "vantel-quicklook: finds its window library"
+fi
+if /usr/bin/vantel-quicklook --output "$work/preview.png" "$work/Example.color-palette" >/dev/null &&
+   [[ -s "$work/preview.png" ]]; then
+  echo "vantel-quicklook --output: ok"
+else
+  echo "FAILED: the installed vantel-quicklook --output"; status=1
+fi
 if man -w vantel >/dev/null 2>&1; then
   man vantel 2>/dev/null | grep -q . || { echo "FAILED: man vantel is empty"; status=1; }
   echo "man vantel: ok"

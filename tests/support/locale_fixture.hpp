@@ -19,6 +19,17 @@ class DecimalCommaLocale : public ::testing::Test {
   }
   void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
 
+  /// Runs `work` under the "C" locale, for a reference to compare with,
+  /// then returns to the decimal-comma one.
+  template <typename Work>
+  auto underClassicLocale(Work work) {
+    const std::string current = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    auto result = work();
+    std::setlocale(LC_ALL, current.c_str());
+    return result;
+  }
+
  private:
   std::string previous_;
 };

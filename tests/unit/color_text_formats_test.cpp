@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "locale_fixture.hpp"
+
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/color/color_models.hpp"
 #include "vantel/core/color/text_formats.hpp"
@@ -93,13 +95,12 @@ TEST(TextFormats, FallbacksForTextThatDoesNotParse) {
   EXPECT_EQ(formatRGB(constructed), "rgb(0,0,0)");
 }
 
-TEST(TextFormats, IgnoreTheLocale) {
+using TextFormatsUnderADecimalCommaLocale = test::DecimalCommaLocale;
+
+TEST_F(TextFormatsUnderADecimalCommaLocale, KeepTheirPoints) {
   const PaletteColor orange = colour("#FF8000", 0.5);
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-  const std::string texts = formatRGBA(orange) + formatOKLCH(orange) + formatHSL(colour("#FF7F80"));
-  std::setlocale(LC_ALL, previous.c_str());
-  EXPECT_EQ(texts, "rgba(255,128,0,0.50)oklch(0.73 0.19 53)hsl(-0 100% 75%)");
+  EXPECT_EQ(formatRGBA(orange) + formatOKLCH(orange) + formatHSL(colour("#FF7F80")),
+            "rgba(255,128,0,0.50)oklch(0.73 0.19 53)hsl(-0 100% 75%)");
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST(GPLImporterSamples, Fixtures) {
 
 TEST(GPLImporterSamples, SharedSamples) {
   const std::filesystem::path folder = std::filesystem::path(VANTEL_SHARED_DIR) / "samples" / "gpl";
-  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "the shared samples are not beside this checkout";
+  VANTEL_REQUIRE_PATH(folder);
   const Sample samples[] = {
       {"base16-railscasts_tabs.gpl", "Base16 Railscasts", 16, 8, "#DA4939 'base08'"},
       {"catppuccin-mocha.gpl", "Catppuccin Mocha", 26, 0, "#F5E0DC 'f5e0dc'"},

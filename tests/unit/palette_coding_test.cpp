@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vantel/core/model/palette_coding.hpp"
+#include "expect_throw_with.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -58,13 +59,10 @@ TEST(PaletteCoding, ColourFailures) {
        DecodingError::Kind::dataCorrupted, "id"},
   };
   for (const auto& c : cases) {
-    try {
-      decodeColor(c.json);
-      ADD_FAILURE() << "decoded: " << c.json;
-    } catch (const DecodingError& error) {
+    EXPECT_THROW_WITH(decodeColor(c.json), DecodingError, [&](const DecodingError& error) {
       EXPECT_EQ(error.kind, c.kind) << c.json << ": " << error.what();
       EXPECT_EQ(error.codingPath, c.path) << c.json;
-    }
+    });
   }
 }
 

@@ -4,6 +4,7 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
+#include "expect_throw_with.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -128,6 +129,7 @@ TEST(PaletteDocument, FailsAsAWhole) {
       {R"({"name": "N", "version": "1", "colors": []})", Kind::typeMismatch, "version"},
       {R"({"name": "N", "version": 1.5, "colors": []})", Kind::dataCorrupted, "version"},
       {R"({"name": "N", "version": 9223372036854775808, "colors": []})", Kind::dataCorrupted, "version"},
+      {R"({"name": "N", "version": 18446744073709551616, "colors": []})", Kind::dataCorrupted, "version"},
       {R"({"name": "N", "version": 1, "colors": {}})", Kind::typeMismatch, "colors"},
       {R"({"name": "N", "version": 1, "colors": [1]})", Kind::typeMismatch, "colors[0]"},
       {R"({"name": "N", "version": 1, "colors": [{"hex": "#000000", "opacity": 1}]})", Kind::keyNotFound, "colors[0]"},
@@ -146,13 +148,10 @@ TEST(PaletteDocument, FailsAsAWhole) {
       {R"({"name": "N\ud800", "version": 1, "colors": []})", Kind::dataCorrupted, ""},
   };
   for (const auto& c : cases) {
-    try {
-      decodeText(c.text);
-      ADD_FAILURE() << "decoded: " << c.text;
-    } catch (const DecodingError& error) {
+    EXPECT_THROW_WITH(decodeText(c.text), DecodingError, [&](const DecodingError& error) {
       EXPECT_EQ(error.kind, c.kind) << c.text << ": " << error.what();
       EXPECT_EQ(error.codingPath, c.path) << c.text << ": " << error.what();
-    }
+    });
   }
 }
 
@@ -212,6 +211,54 @@ TEST(PaletteDocument, WritingAnOpacityThatIsNotFiniteFails) {
   EXPECT_THROW(PaletteFileService::encode(palette), platform::EncodingError);
   palette.colors[0].opacity = std::numeric_limits<double>::quiet_NaN();
   EXPECT_THROW(PaletteFileService::encode(palette), platform::EncodingError);
+}
+
+// Every document that loads saves and loads again.
+TEST(PaletteDocument, WhatLoadsSavesAndLoadsAgain) {
+  // An opacity of 2^64 assigned in code is written in full, as JavaScript
+  // writes it, and reads back as that double.
+  Palette wide("N", {PaletteColor(std::nullopt, "#000000")});
+  wide.colors[0].opacity = 18446744073709551616.0;
+  const platform::Data written = PaletteFileService::encode(wide);
+  EXPECT_NE(test::text(written).find("\"opacity\" : 18446744073709551616\n"), std::string::npos) << test::text(written);
+  platform::JSONDecoder decoder;
+  EXPECT_EQ(PaletteFile::decode(decoder.parse(written)).colors.at(0).opacity, 18446744073709551616.0);
+  EXPECT_EQ(decodeText(test::text(written)).colors.at(0).opacity, 1);
+
+  // Only the numbers beyond 64 bits change: a string keeps its digits, and a
+  // version at the edge of the range stays an integer.
+  const std::pair<const char*, double> numbers[] = {
+      {"-9223372036854775809", -9223372036854775809.0},
+      {"100000000000000000000000000000", 1e29},
+  };
+  for (const auto& [literal, read] : numbers) {
+    platform::JSONDecoder numberDecoder;
+    const std::string text = R"({"name": "18446744073709551616", "version": 9223372036854775807, "colors": [)"
+                             R"({"colorSpace": "srgb", "hex": "#000000", "opacity": )" +
+                             std::string(literal) + "}]}";
+    const PaletteFile file = PaletteFile::decode(numberDecoder.parse(test::bytes(text)));
+    EXPECT_EQ(file.colors.at(0).opacity, read) << literal;
+    EXPECT_EQ(file.name, "18446744073709551616") << literal;
+    EXPECT_EQ(file.version, std::numeric_limits<std::int64_t>::max()) << literal;
+  }
+
+  // A date that its offset carries outside the years 0000 to 9999 would be
+  // written with a year that no reader takes: it is refused when read.
+  for (const char* date : {"9999-12-31T23:30:00-01:00", "0000-01-01T00:30:00+01:00"}) {
+    const std::string text =
+        R"({"name": "N", "version": 1, "colors": [], "createdDate": ")" + std::string(date) + "\"}";
+    EXPECT_THROW_WITH(decodeText(text), DecodingError, [&](const DecodingError& error) {
+      EXPECT_EQ(error.kind, DecodingError::Kind::dataCorrupted) << date;
+      EXPECT_EQ(error.codingPath, "createdDate") << date;
+    });
+  }
+  for (const char* date : {"9999-12-31T23:30:00+01:00", "0000-01-01T00:30:00-00:30", "9999-12-31T23:59:59.999Z"}) {
+    const Palette read =
+        decodeText(R"({"name": "N", "version": 1, "colors": [], "modifiedDate": ")" + std::string(date) + "\"}");
+    EXPECT_EQ(decodeText(test::text(PaletteFileService::encode(read))).modifiedDate,
+              std::chrono::floor<std::chrono::seconds>(read.modifiedDate))
+        << date;
+  }
 }
 
 TEST(PaletteDocument, EncodingIsDeterministic) {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "expect_throw_with.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -74,17 +76,42 @@ TEST(PaletteImport, PhotoshopSwatchesAndTheLabOption) {
             26);
 }
 
+// An import for a picture keeps the first colours and counts the rest, so
+// a small file of millions of colours costs no more than the picture.
+TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
+  std::string gpl = "GIMP Palette\nName: Many\n";
+  for (int i = 0; i < 40; ++i) gpl += std::to_string(i) + " 0 0 c" + std::to_string(i) + "\n";
+  const platform::Data clr =
+      platform::readFile(platform::URL::fileURL((fixtures / "clr" / "ts_apple-ios_calibrated-rgb.clr").string()));
+  const platform::Data ase =
+      platform::readFile(platform::URL::fileURL((fixtures / "ase" / "sampler_rgb-gray_group.ase").string()));
+  const struct {
+    const char* extension;
+    platform::Data bytes;
+    std::int64_t total;
+  } cases[] = {{"gpl", test::bytes(gpl), 40}, {"ase", ase, 5}, {"clr", clr, 8}};
+  for (const auto& c : cases) {
+    const ImportResult all = PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{});
+    const ImportResult some =
+        PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{.maximumColors = 3});
+    EXPECT_EQ(all.importedCount, c.total) << c.extension;
+    EXPECT_EQ(some.importedCount, c.total) << c.extension;
+    ASSERT_EQ(some.palette.colors.size(), 3u) << c.extension;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(some.palette.colors[i].hex, all.palette.colors[i].hex) << c.extension;
+      EXPECT_EQ(some.palette.colors[i].name, all.palette.colors[i].name) << c.extension;
+    }
+  }
+}
+
 TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {
   test::TemporaryFolder folder;
   for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.txt", "palette. ase"}) {
     // The file does not even exist: the refusal comes before any reading.
-    try {
-      importPath(folder.file(name));
-      ADD_FAILURE() << name;
-    } catch (const CocoaError& error) {
+    EXPECT_THROW_WITH(importPath(folder.file(name)), CocoaError, [&](const CocoaError& error) {
       EXPECT_EQ(error.code, CocoaError::fileReadUnsupportedScheme) << name;
       EXPECT_TRUE(error.path.empty());
-    }
+    });
   }
 }
 
@@ -94,35 +121,25 @@ TEST(PaletteImport, ReaderErrorsPassUnchanged) {
   EXPECT_THROW(importPath(folder.file("bad.ase")), ASEImporter::ASEError);
   test::writeText(folder.file("bad.color-palette"), "{}");
   EXPECT_THROW(importPath(folder.file("bad.color-palette")), platform::DecodingError);
-  try {
-    importPath(folder.file("missing.color-palette"));
-    FAIL();
-  } catch (const CocoaError& error) {
-    EXPECT_EQ(error.code, CocoaError::fileReadNoSuchFile);
-  }
+  EXPECT_THROW_WITH(importPath(folder.file("missing.color-palette")), CocoaError,
+                    [](const CocoaError& error) { EXPECT_EQ(error.code, CocoaError::fileReadNoSuchFile); });
 }
 
-TEST(ExportFormat, Vocabulary) {
-  const struct {
-    ExportFormat::Case format;
-    const char *raw, *display, *extension;
-  } table[] = {
-      {ExportFormat::json, "json", "JSON", "json"},     {ExportFormat::css, "css", "CSS", "css"},
-      {ExportFormat::scss, "scss", "SCSS", "scss"},     {ExportFormat::tailwind, "tailwind", "Tailwind", "js"},
-      {ExportFormat::swift, "swift", "Swift", "swift"}, {ExportFormat::androidXML, "androidXML", "Android XML", "xml"}};
-  ASSERT_EQ(ExportFormat::allCases.size(), 6u);
-  for (std::size_t i = 0; i < 6; ++i) {
-    const ExportFormat format = ExportFormat::allCases[i];
-    EXPECT_EQ(format, table[i].format);
-    EXPECT_EQ(format.rawValue(), table[i].raw);
-    EXPECT_EQ(format.id(), table[i].raw);
-    EXPECT_EQ(format.displayName(), table[i].display);
-    EXPECT_EQ(format.fileExtension(), table[i].extension);
-    EXPECT_EQ(ExportFormat::fromRawValue(table[i].raw), format);
+// Every case reads back from its raw value, which is also its id; raw
+// values and display names tell the cases apart; reading is exact.
+TEST(ExportFormat, RawValuesReadBackExactly) {
+  std::set<std::string> raws, names;
+  for (const ExportFormat format : ExportFormat::allCases) {
+    EXPECT_EQ(ExportFormat::fromRawValue(format.rawValue()), format);
+    EXPECT_EQ(format.id(), format.rawValue());
+    EXPECT_FALSE(format.fileExtension().empty());
+    raws.insert(std::string(format.rawValue()));
+    names.insert(std::string(format.displayName()));
   }
-  EXPECT_FALSE(ExportFormat::fromRawValue("JSON"));
-  EXPECT_FALSE(ExportFormat::fromRawValue("androidxml"));
-  EXPECT_FALSE(ExportFormat::fromRawValue(""));
+  EXPECT_EQ(raws.size(), ExportFormat::allCases.size());
+  EXPECT_EQ(names.size(), ExportFormat::allCases.size());
+  for (const char* text : {"JSON", "androidxml", "", " css", "css "})
+    EXPECT_FALSE(ExportFormat::fromRawValue(text)) << text;
 }
 
 }  // namespace

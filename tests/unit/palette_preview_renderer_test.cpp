@@ -8,9 +8,11 @@
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/platform/appkit/appearance.hpp"
 #include "vantel/platform/appkit/drawing.hpp"
 #include "vantel/platform/appkit/drawing_record.hpp"
 #include "vantel/platform/appkit/internal/font_setup.hpp"
+#include "locale_fixture.hpp"
 #include "png_pixels.hpp"
 #include "test_support.hpp"
 
@@ -157,6 +159,15 @@ TEST(PalettePreviewRenderer, CountsEveryColourButDrawsTwelve) {
   EXPECT_EQ(std::get<TextOperation>(one[2]).text, "1 colors");
 }
 
+TEST(PalettePreviewRenderer, AnImportShowsTheFilesCountOverTheColoursKept) {
+  platform::DrawingRecorder recorder;
+  const ImportResult imported{Palette("P", namedColors(12)), "GPL", 2'000'000};
+  PalettePreviewRenderer::render(imported, {640, 480});
+  const auto operations = recorder.operations();
+  EXPECT_EQ(std::get<TextOperation>(operations[2]).text, "2000000 colors");
+  EXPECT_EQ(layoutOf(operations).swatches.size(), 12u);
+}
+
 TEST(PalettePreviewRenderer, EmptyPaletteDrawsOnlyTheHeader) {
   const auto operations = record(Palette("", {}), 640, 480);
   ASSERT_EQ(operations.size(), 3u);
@@ -211,13 +222,44 @@ TEST(PalettePreviewRenderer, PixelsShowTheColoursOverTheBackground) {
   EXPECT_LT(darkest, 90);
 }
 
-TEST(PalettePreviewRenderer, SamePictureUnderADecimalCommaLocale) {
+TEST(PalettePreviewRenderer, TheDarkAppearanceChangesOnlyTheNamedColours) {
+  const Palette palette("Warm Sunset", {PaletteColor("Coral", "#FF5733")});
+  const platform::Data light = PalettePreviewRenderer::render(palette, {640, 480}).pngData();
+  std::vector<DrawingOperation> darkOperations;
+  platform::Data dark;
+  {
+    const platform::DrawingAppearanceScope scope(platform::Appearance::darkAqua);
+    darkOperations = record(palette, 640, 480);
+    dark = PalettePreviewRenderer::render(palette, {640, 480}).pngData();
+  }
+  EXPECT_EQ(PalettePreviewRenderer::render(palette, {640, 480}).pngData(), light);  // nothing stays dark
+
+  // The same operations, the header in the dark colours; the swatch and its white label as in light.
+  const auto lightOperations = record(palette, 640, 480);
+  ASSERT_EQ(darkOperations.size(), lightOperations.size());
+  EXPECT_EQ(std::get<FillOperation>(darkOperations[0]).color,
+            Color::colorWithRed(0x32 / 255.0, 0x32 / 255.0, 0x32 / 255.0, 1));
+  EXPECT_EQ(std::get<TextOperation>(darkOperations[1]).color, Color::colorWithRed(1, 1, 1, 0.85));
+  EXPECT_EQ(std::get<TextOperation>(darkOperations[2]).color, Color::colorWithRed(1, 1, 1, 0.55));
+  for (std::size_t i = 3; i < darkOperations.size(); ++i) EXPECT_EQ(darkOperations[i], lightOperations[i]) << i;
+
+  const test::PNGPixels png(dark);
+  EXPECT_EQ(png.at(600, 460), (std::array<int, 3>{0x32, 0x32, 0x32}));
+  EXPECT_EQ(png.at(300, 200), (std::array<int, 3>{0xFF, 0x57, 0x33}));
+  int brightest = 0;
+  for (int x = 12; x < 120; ++x)
+    for (int y = 444; y < 462; ++y) brightest = std::max(brightest, png.at(x, y)[0]);
+  EXPECT_GT(brightest, 190);  // light text on the dark background
+}
+
+using PalettePreviewRendererUnderADecimalCommaLocale = test::DecimalCommaLocale;
+
+TEST_F(PalettePreviewRendererUnderADecimalCommaLocale, DrawsTheSamePicture) {
   const Palette palette("Brand 1,5", namedColors(5));
-  const platform::Data plain = PalettePreviewRenderer::render(palette, {256, 256}).pngData();
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   const platform::Data localised = PalettePreviewRenderer::render(palette, {256, 256}).pngData();
-  std::setlocale(LC_ALL, previous.c_str());
+  const platform::Data plain = underClassicLocale([&] {
+    return PalettePreviewRenderer::render(palette, {256, 256}).pngData();
+  });
   EXPECT_EQ(plain, localised);
 }
 
@@ -264,6 +306,107 @@ TEST(PalettePreviewRenderer, EmojiInNamesDrawInColourAtTheTextSize) {
   EXPECT_GT(inTitle, 20);
   EXPECT_GT(inLabel, 10);
   EXPECT_EQ(elsewhere, 0);  // no emoji at its bitmap's size, spilling over the picture
+}
+
+// The texts as the drawing recorded them: the title, then each label.
+std::vector<std::string> recordedTexts(const std::vector<DrawingOperation>& operations) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < operations.size(); ++i)
+    if (const auto* text = std::get_if<TextOperation>(&operations[i]); text && i != 2) texts.push_back(text->text);
+  return texts;
+}
+
+TEST(PalettePreviewRenderer, TextsAreCutToWhatTheirPlaceCanShow) {
+  // Narrow letters, so that every line of every label and the title up to
+  // the picture's edge are full: a bound that cut too much leaves them bare.
+  std::vector<PaletteColor> colors;
+  for (int i = 0; i < 11; ++i) colors.emplace_back(std::string(10000, 'i'), "#000000");
+  std::string marked = "e";
+  for (int i = 0; i < 20000; ++i) marked += "\u0301";  // one cluster of 20,001 scalars
+  colors.emplace_back(marked, "#000000");
+  const Palette palette(std::string(1 << 20, 'i'), colors);
+
+  for (const auto& [width, height] : {std::pair{256.0, 256.0}, {640.0, 480.0}}) {
+    const auto operations = record(palette, width, height);
+    const std::vector<std::string> texts = recordedTexts(operations);
+    ASSERT_EQ(texts.size(), 13u);
+    EXPECT_LT(texts[0].size(), 2000u);
+    EXPECT_TRUE(palette.name.starts_with(texts[0]));
+    for (std::size_t i = 1; i < 12; ++i) {
+      EXPECT_LT(texts[i].size(), 10000u) << i;
+      EXPECT_TRUE(colors[i - 1].name->starts_with(texts[i])) << i;
+    }
+    EXPECT_LE(texts[12].size(), 64u);  // a cluster keeps a stream-safe number of marks
+    EXPECT_TRUE(colors[11].name->starts_with(texts[12]));
+
+    // The long texts draw the picture of the texts as cut.
+    Palette cut = palette;
+    cut.name = texts[0];
+    for (std::size_t i = 0; i < 12; ++i) cut.colors[i].name = texts[i + 1];
+    EXPECT_EQ(record(cut, width, height), operations);
+    const platform::Data png = PalettePreviewRenderer::render(palette, {width, height}).pngData();
+    EXPECT_EQ(png, PalettePreviewRenderer::render(cut, {width, height}).pngData());
+
+    // Ink up to the picture's right edge on the title's line, and on the
+    // last, partly visible line of a label, at its right end.
+    const test::PNGPixels pixels(png);
+    int title = 255;
+    for (double x = width - 6; x < width; ++x)
+      for (double y = height - 36; y < height - 26; ++y) title = std::min(title, pixels.at(x, y)[0]);
+    EXPECT_LT(title, 0x80) << width;
+    const Rect label = std::get<Rect>(std::get<TextOperation>(operations[operations.size() - 3]).place);
+    int ink = 0;
+    const double right = label.minX() + label.width();
+    for (double x = right - 10; x < right; ++x)
+      for (double y = label.minY(); y < label.minY() + 5; ++y) ink = std::max(ink, pixels.at(x, y)[0]);
+    EXPECT_GT(ink, 0x60) << width;
+  }
+}
+
+TEST(Drawing, TextThatIsNoValidUTF8DrawsRepairedAndQuietly) {
+  platform::Image image({200, 100});
+  platform::ImageFocus focus(image);
+  platform::DrawingRecorder recorder;
+  const platform::TextAttributes attributes{platform::Font::systemFont(14), Color::whiteColor()};
+  const std::string text(
+      "a\0b\xff\xfe"
+      "c\xc3",
+      7);
+  testing::internal::CaptureStderr();
+  platform::drawText(text, platform::Point{0, 60}, attributes);
+  platform::drawText(text, Rect(0, 0, 200, 40), attributes);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(recorder.operations().size(), 2u);
+  for (const auto& operation : recorder.operations())
+    EXPECT_EQ(std::get<TextOperation>(operation).text, "ab\uFFFD\uFFFDc\uFFFD");
+  // Both texts are drawn: the line above the point, and the rectangle's first.
+  for (const auto& [top, bottom] : {std::pair{24, 40}, {60, 76}}) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < 40; ++x) ink = std::max<int>(ink, image.pixelRGBA(x, y) & 0xFF);
+    EXPECT_GT(ink, 0x80) << top;
+  }
+}
+
+TEST(Drawing, WrapsLongWordsWithoutAddingHyphens) {
+  // "l" is all upright strokes: a hyphen would be the one wide run of ink.
+  platform::Image image({300, 400});
+  platform::ImageFocus focus(image);
+  platform::drawText(std::string(60, 'l'), Rect(0, 0, 300, 400),
+                     platform::TextAttributes{platform::Font::systemFont(40), Color::whiteColor()});
+  int widest = 0;
+  int lowest = 0;
+  for (int y = 0; y < 400; ++y) {
+    int run = 0;
+    for (int x = 0; x < 300; ++x) {
+      const bool ink = (image.pixelRGBA(x, y) & 0xFF) > 0x80;
+      run = ink ? run + 1 : 0;
+      widest = std::max(widest, run);
+      if (ink) lowest = y;
+    }
+  }
+  EXPECT_GT(lowest, 100);  // the word goes on over more than two lines
+  EXPECT_LE(widest, 6);
 }
 
 TEST(PalettePreviewRenderer, RenderFromBytes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "vantel/platform/foundation/date.hpp"
+#include "vantel/platform/foundation/json_reader.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 #include "vantel/platform/foundation/url.hpp"
 #include "vantel/platform/foundation/uuid.hpp"
@@ -139,6 +140,16 @@ TEST(JSONWriter, WritesValuesCompactAndPretty) {
       "{\n  \"a\" : [\n    2\n  ],\n  \"z\" : 1\n}");
 }
 
+TEST(JSONWriter, EscapesEveryControlATerminalObeys) {
+  // C0 as before; DEL and C1 too, since `vantel show --json` goes to
+  // terminals. Characters next to them in UTF-8 stay as they are.
+  const std::string name = "a\x1b[2J\x7f\u0080\u009b31m\u009f\u00a0\u00e9\u0100\u0880";
+  const Data written = JSONEncoder{}.encode(name);
+  EXPECT_EQ(vantel::test::text(written), "\"a\\u001b[2J\\u007f\\u0080\\u009b31m\\u009f\u00a0\u00e9\u0100\u0880\"");
+  JSONDecoder decoder;
+  EXPECT_EQ(decoder.parse(written).string(), name);
+}
+
 TEST(JSONWriter, RefusesNumbersThatAreNotFiniteAndNamesThePath) {
   const JSONValue value = JSONValue::Object{{"colors", JSONValue::Array{JSONValue::Object{{"opacity", 1.0 / 0.0}}}}};
   try {
@@ -146,6 +157,26 @@ TEST(JSONWriter, RefusesNumbersThatAreNotFiniteAndNamesThePath) {
     FAIL();
   } catch (const EncodingError& error) {
     EXPECT_EQ(error.codingPath, "colors[0].opacity");
+  }
+}
+
+TEST(JSONReader, APathNeverReadsTheCallersKey) {
+  // A temporary key: a short one dies on the stack (AddressSanitizer sees
+  // it), a long one's freed block goes to the next string of its size.
+  for (const std::string key : {"colors", "colours-of-the-palette-in-order"}) {
+    JSONDecoder decoder;
+    const JSONNode& root = decoder.parse(vantel::test::bytes("{\"" + key + "\": [1]}"));
+    const JSONNode colors = root.member(std::string(key) + "");
+    const std::string reuse(key.size(), 'x');
+    std::string path;
+    colors.forEachElement([&](const JSONNode& element) {
+      try {
+        element.string();
+      } catch (const DecodingError& error) {
+        path = error.codingPath;
+      }
+    });
+    EXPECT_EQ(path, key + "[0]") << reuse;
   }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "vantel/core/model/palette.hpp"
+
+namespace vantel::Exporter {
+
+/// CSS: custom properties on `:root` (`--sunset-orange: #FF8000;`), eight
+/// hex digits below full opacity, each colour's name in a comment. Display P3
+/// colours are redeclared as `color(display-p3 r g b / a)` in an `@supports`
+/// block after it, so the sRGB value stays where P3 is not understood.
+std::string css(const Palette& palette);
+
+}  // namespace vantel::Exporter

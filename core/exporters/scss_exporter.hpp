@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "vantel/core/model/palette.hpp"
+
+namespace vantel::Exporter {
+
+/// SCSS: one variable per colour (`$sunset-orange: #FF8000;`, eight hex
+/// digits below full opacity) and the map `$palette` of them all, keyed by
+/// the same names. Colours are in sRGB, Display P3 ones converted.
+std::string scss(const Palette& palette);
+
+}  // namespace vantel::Exporter

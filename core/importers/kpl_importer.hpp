@@ -1,0 +1,38 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "vantel/core/importers/import_result.hpp"
+#include "vantel/platform/foundation/data.hpp"
+#include "vantel/platform/foundation/url.hpp"
+
+// Reads Krita palettes (.kpl): a zip archive whose colorset.xml holds the
+// swatches. The ungrouped swatches come first, then each group in document
+// order; within each, swatches follow their grid position, row by row. RGB
+// values are converted from the profile the archive embeds for them; CMYK
+// is converted naively and Lab from D50; other models are skipped.
+namespace vantel::KPLImporter {
+
+/// A Krita palette that cannot be read.
+class KPLError : public std::exception {
+ public:
+  enum Case { invalidArchive, missingColorSet, invalidXML, notColorSet, tooLarge };
+
+  explicit KPLError(Case value) : value(value) {}
+  /// The fixed description of the case.
+  const char* what() const noexcept override;
+  bool operator==(const KPLError& other) const { return value == other.value; }
+
+  Case value;
+};
+
+/// Reads the file and imports it; the palette keeps the set's own name, else
+/// it is the file's base name. Read errors pass unchanged.
+ImportResult importPalette(const platform::URL& url);
+
+/// Imports a whole file's bytes; `sourceName` names a set that has no name
+/// of its own. Throws `KPLError`.
+ImportResult importPalette(const platform::Data& data, std::string sourceName);
+
+}  // namespace vantel::KPLImporter

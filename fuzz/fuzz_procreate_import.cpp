@@ -1,0 +1,20 @@
+// Procreate swatches come from anywhere; importing must fail cleanly or succeed.
+#include <cstdint>
+
+#include "vantel/core/importers/procreate_importer.hpp"
+#include "vantel/platform/foundation/decoding_error.hpp"
+#include "zip_entry_mutator.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    (void)vantel::ProcreateImporter::importPalette(vantel::platform::Data(data, data + size), "fuzz");
+  } catch (const vantel::ProcreateImporter::ProcreateError&) {
+  } catch (const vantel::platform::DecodingError&) {
+  }
+  return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+  return vantel::fuzz::mutateZipEntry(data, size, maxSize, seed, "Swatches.json");
+}
