@@ -2,7 +2,8 @@
 # config, the pkg-config files and the development package's dependencies
 # are all made from this table. The DRAWING group is the drawing library's
 # alone (pkg-config file vantel-render); the others are the platform
-# layer's (vantel).
+# layer's (vantel). The CONTAINERS libraries are loaded when a file first
+# needs them, not linked (platform/foundation/internal/container_libraries.cpp).
 #   group    pkg-config module   Debian development package
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
@@ -35,7 +36,7 @@ foreach(i RANGE 0 ${vantel_last} 3)
   list(APPEND VANTEL_MODULES_${group} ${module})
   if(group STREQUAL "DRAWING")
     list(APPEND VANTEL_RENDER_PC_REQUIRES ${module})
-  else()
+  elseif(NOT group STREQUAL "CONTAINERS")
     list(APPEND VANTEL_PC_REQUIRES ${module})
   endif()
   list(APPEND VANTEL_DEB_DEV_PACKAGES ${package})
@@ -54,3 +55,28 @@ foreach(group IN LISTS VANTEL_DEPENDENCY_GROUPS)
   list(JOIN VANTEL_MODULES_${group} " " modules)
   string(APPEND VANTEL_CONFIG_DEPENDENCIES "pkg_check_modules(${group} REQUIRED IMPORTED_TARGET ${modules})\n")
 endforeach()
+
+# The libraries loaded on first use: their run-time names, which the build
+# compiles in, and the Debian packages that hold them, on which the package
+# depends itself (dpkg-shlibdeps sees only linked libraries).
+set(VANTEL_LOADED_DEB_PACKAGES)
+foreach(library IN LISTS CONTAINERS_LINK_LIBRARIES)
+  execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${library}" OUTPUT_VARIABLE dump)
+  if(NOT dump MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "no SONAME in ${library}")
+  endif()
+  set(soname "${CMAKE_MATCH_1}")
+  get_filename_component(name "${library}" NAME_WE)
+  string(TOUPPER "${name}" name)
+  set(VANTEL_${name}_SONAME "${soname}")
+  get_filename_component(folder "${library}" DIRECTORY)
+  get_filename_component(file "${folder}/${soname}" REALPATH)
+  execute_process(COMMAND dpkg-query -S "${file}" OUTPUT_VARIABLE owner ERROR_QUIET)
+  if(owner MATCHES "^([^:,]+)")
+    list(APPEND VANTEL_LOADED_DEB_PACKAGES "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT VANTEL_LIBZIP_SONAME OR NOT VANTEL_LIBXML2_SONAME)
+  message(FATAL_ERROR "libzip or libxml2 not found among ${CONTAINERS_LINK_LIBRARIES}")
+endif()
+list(JOIN VANTEL_LOADED_DEB_PACKAGES ", " VANTEL_LOADED_DEB_PACKAGES)

@@ -29,7 +29,11 @@ target_include_directories(vantel_platform PUBLIC
   $<BUILD_INTERFACE:${VANTEL_INCLUDE_ROOT}/platform>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(vantel_platform
-  PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::COLOR PkgConfig::CONTAINERS)
+  PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::COLOR ${CMAKE_DL_LIBS})
+# libzip and libxml2: their headers only; they are loaded on first use.
+target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS})
+set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/foundation/internal/container_libraries.cpp" PROPERTIES
+  COMPILE_DEFINITIONS "VANTEL_LIBZIP_SONAME=\"${VANTEL_LIBZIP_SONAME}\";VANTEL_LIBXML2_SONAME=\"${VANTEL_LIBXML2_SONAME}\"")
 vantel_warnings(vantel_platform)
 
 add_library(vantel_drawing STATIC ${VANTEL_DRAWING_SOURCES})

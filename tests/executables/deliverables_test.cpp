@@ -577,16 +577,21 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 }
 
 // Each executable loads only the libraries of what it does: the command
-// line draws nothing, and the thumbnailer shows no window.
+// line draws nothing, the thumbnailer shows no window, and only zip- and
+// XML-based palettes load the libraries that read those.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
+  const std::vector<std::string> drawing{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
+  const std::vector<std::string> containers{"libzip", "libxml2", "libcrypto"};
+  std::vector<std::string> neither = drawing;
+  neither.insert(neither.end(), containers.begin(), containers.end());
   const struct {
     std::vector<std::string> argv;
     std::vector<std::string> absent;
   } cases[] = {
-      {{cli, "color", "#ff8000", "--json"}, {"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"}},
-      {{cli, "show", example}, {"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"}},
-      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, {"libgtk", "libgdk"}},
+      {{cli, "color", "#ff8000", "--json"}, neither},
+      {{cli, "show", example}, neither},
+      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, {"libgtk", "libgdk", "libzip", "libxml2"}},
   };
   for (const auto& c : cases) {
     // The dynamic loader names every object it maps as "file=NAME".
