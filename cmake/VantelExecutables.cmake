@@ -84,9 +84,15 @@ endif()
 
 # The command line.
 file(GLOB VANTEL_CLI_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cli/*.cpp")
-add_executable(vantel ${VANTEL_CLI_SOURCES})
-target_include_directories(vantel PRIVATE "${PROJECT_SOURCE_DIR}")
-target_link_libraries(vantel PRIVATE vantel_core)
+list(FILTER VANTEL_CLI_SOURCES EXCLUDE REGEX "/cli/main\\.cpp$")
+# Everything but main in a library of its own, which the tests of the
+# command line's readers and writers link too.
+add_library(vantel_cli STATIC ${VANTEL_CLI_SOURCES})
+target_include_directories(vantel_cli PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(vantel_cli PUBLIC vantel_core)
+vantel_warnings(vantel_cli)
+add_executable(vantel cli/main.cpp)
+target_link_libraries(vantel PRIVATE vantel_cli)
 # It draws nothing: it loads no drawing library, and only what it uses.
 target_link_options(vantel PRIVATE LINKER:--as-needed)
 vantel_use_cli11(vantel)

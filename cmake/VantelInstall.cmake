@@ -42,6 +42,30 @@ if(VANTEL_BUILD_VIEWER)
   install(FILES "${PROJECT_SOURCE_DIR}/data/vantel-quicklook.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/examples/" DESTINATION ${CMAKE_INSTALL_DATADIR}/vantel/examples)
+
+# Manual pages and shell completion for each executable. bash and fish load
+# a completion by the command's name, so their one file goes in under each.
+set(VANTEL_COMMANDS vantel vantel-thumbnailer)
+if(VANTEL_BUILD_VIEWER)
+  list(APPEND VANTEL_COMMANDS vantel-quicklook)
+endif()
+set(VANTEL_MANUAL_PAGES)
+foreach(command IN LISTS VANTEL_COMMANDS)
+  # Compressed as Debian's policy asks (gzip -9n: no name, no time stamp).
+  set(page "${PROJECT_BINARY_DIR}/man/${command}.1.gz")
+  add_custom_command(OUTPUT "${page}"
+                     COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/man"
+                     COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/data/man/${command}.1" > "${page}"
+                     DEPENDS "${PROJECT_SOURCE_DIR}/data/man/${command}.1" VERBATIM)
+  list(APPEND VANTEL_MANUAL_PAGES "${page}")
+  install(FILES "${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES "${PROJECT_SOURCE_DIR}/data/completions/vantel.bash"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${command})
+  install(FILES "${PROJECT_SOURCE_DIR}/data/completions/vantel.fish"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d RENAME ${command}.fish)
+endforeach()
+install(FILES "${PROJECT_SOURCE_DIR}/data/completions/_vantel" DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+add_custom_target(vantel_manual_pages ALL DEPENDS ${VANTEL_MANUAL_PAGES})
 # Refresh the MIME and desktop databases of a real (not staged) installation;
 # in the Debian package, dpkg's triggers do it.
 install(CODE [[

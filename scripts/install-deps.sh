@@ -23,6 +23,8 @@ test_packages=(
   dpkg-dev lintian man-db
   # the export checks: real parsers in node (installed from the npm registry by the test) and Python
   nodejs python3
+  # the command line's completion, loaded in each shell
+  bash-completion zsh fish
 )
 # Debian's npm only where node came without one: NodeSource's nodejs holds
 # its own npm and conflicts with Debian's package.
@@ -46,8 +48,8 @@ if ((${#missing[@]})); then
   fi
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=300 update -qq
+  apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 [[ "$mode" == test ]] || exit 0

@@ -43,7 +43,7 @@ const std::array readers{
            }},
     Reader{"clr", [](const platform::URL& url) { return CLRImporter::importPalette(url); },
            [](const platform::Data& data, std::string name, const ImportOptions& options) {
-             const auto list = platform::ColorList::fromData(name, data);
+             const auto list = platform::ColorList::fromData(name, data, options.maximumColors);
              if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
              return CLRImporter::importPalette(*list, name, options);
            }},

@@ -27,17 +27,14 @@ ImportResult importPalette(const platform::ColorList& list, const std::string& s
 
 ImportResult importPalette(const platform::ColorList& list, const std::string& sourceName,
                            const ImportOptions& options) {
+  // A list may hold only its first colours, but it counts them all.
+  if (list.keyCount() == 0) throw CLRError(CLRError::emptyList);
   const std::vector<std::string>& keys = list.allKeys();
-  if (keys.empty()) throw CLRError(CLRError::emptyList);
   std::vector<PaletteColor> colors;
-  colors.reserve(std::min(keys.size(), options.maximumColors));
-  std::int64_t count = 0;
-  // Converting a colour costs far more than counting it.
-  for (const std::string& key : keys)
-    if (const auto color = list.colorWithKey(key)) {
-      if (colors.size() < options.maximumColors) colors.push_back(ColorEngine::paletteColor(*color, key));
-      ++count;
-    }
+  colors.reserve(std::min(list.colorCount(), options.maximumColors));
+  for (std::size_t i = 0; i < keys.size() && colors.size() < options.maximumColors; ++i)
+    if (const auto& color = list.colorAt(i)) colors.push_back(ColorEngine::paletteColor(*color, keys[i]));
+  const auto count = static_cast<std::int64_t>(list.colorCount());
 
   std::string name = sourceName;
   if (name.empty()) name = list.name() ? *list.name() : std::string("Imported");

@@ -18,7 +18,7 @@ fi
 
 work=$(mktemp -d)
 cleanup() {
-  apt-get purge -y -qq vantel libvantel-dev >/dev/null 2>&1 || true
+  apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel libvantel-dev >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,7 +29,7 @@ status=0
 if lintian --fail-on error "${debs[@]}"; then echo "lintian: no errors"; else echo "FAILED: lintian"; status=1; fi
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
+apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
 files=$(dpkg -L vantel libvantel-dev | sort -u)
 
 # The installed thumbnailer through GNOME's factory, with the installed
@@ -65,14 +65,16 @@ if /usr/bin/vantel-quicklook --output "$work/preview.png" "$work/Example.color-p
 else
   echo "FAILED: the installed vantel-quicklook --output"; status=1
 fi
-if man -w vantel >/dev/null 2>&1; then
-  man vantel 2>/dev/null | grep -q . || { echo "FAILED: man vantel is empty"; status=1; }
+if man vantel 2>/dev/null | grep -q 'vantel'; then
   echo "man vantel: ok"
 else
-  echo "man vantel: no manual page installed yet"
+  echo "FAILED: man vantel shows no manual page"; status=1
 fi
+for program in vantel-thumbnailer vantel-quicklook; do
+  man -w "$program" >/dev/null 2>&1 || { echo "FAILED: no manual page for $program"; status=1; }
+done
 
-apt-get purge -y -qq vantel libvantel-dev >/dev/null
+apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel libvantel-dev >/dev/null
 left=$(while read -r f; do [[ -f "$f" || -L "$f" ]] && echo "$f"; done <<<"$files" || true)
 [[ -z "$left" ]] || { echo "FAILED: left after purge:"; echo "$left"; status=1; }
 grep -q 'application/vnd.vantel.palette+json' /usr/share/mime/types &&

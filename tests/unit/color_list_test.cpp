@@ -412,6 +412,43 @@ TEST(ColorList, RepeatedKeysKeepTheirFirstPlaceAndLastColour) {
   }
 }
 
+// A list asked for at most a few colours holds the keys up to the last one
+// it keeps, yet counts every distinct key, and those with a colour, in the
+// whole file; a repeated key counts once, and takes its last colour.
+TEST(ColorList, AListKeepsAFewColoursAndCountsThemAll) {
+  const struct {
+    const char* order;  // a letter is a key; a capital one is an entry without a colour
+    std::size_t maximum;
+    std::vector<std::string> held;
+    std::size_t keys, colors;
+  } cases[] = {
+      {"abcd", 2, {"a", "b"}, 4, 4}, {"aBcd", 2, {"a", "b", "c"}, 4, 3},      {"abac", 1, {"a"}, 3, 3},
+      {"abAc", 1, {"a", "b"}, 3, 2}, {"abcd", 4, {"a", "b", "c", "d"}, 4, 4}, {"aBCD", 1, {"a", "b", "c", "d"}, 4, 1},
+      {"abcd", 0, {}, 4, 4},
+  };
+  for (const auto& c : cases) {
+    KeyedListWriter writer;
+    std::vector<std::uint32_t> keys, colors;
+    std::map<char, std::uint32_t> keyOf;
+    for (const char letter : std::string_view(c.order)) {
+      const char lower = static_cast<char>(std::tolower(letter));
+      if (!keyOf.contains(lower)) keyOf[lower] = writer.archived(writer.plist.string(std::string(1, lower)));
+      keys.push_back(keyOf[lower]);
+      colors.push_back(letter == lower ? writer.deviceRGB("1 0 0") : 0);
+    }
+    const platform::Data bytes = writer.finish(keys, colors);
+    const auto list = ColorList::fromData("l", bytes, c.maximum);
+    ASSERT_TRUE(list) << c.order;
+    EXPECT_EQ(list->allKeys(), c.held) << c.order << " " << c.maximum;
+    EXPECT_EQ(list->keyCount(), c.keys) << c.order << " " << c.maximum;
+    EXPECT_EQ(list->colorCount(), c.colors) << c.order << " " << c.maximum;
+    const auto whole = ColorList::fromData("l", bytes);
+    EXPECT_EQ(whole->colorCount(), c.colors) << c.order;
+    for (std::size_t i = 0; i < c.held.size(); ++i)
+      EXPECT_EQ(list->colorAt(i), whole->colorWithKey(c.held[i])) << c.order << " " << i;
+  }
+}
+
 // A small matrix-and-curves RGB display profile; `variant` moves the red
 // colorant by 1/65536 steps, so that each variant is a profile of its own.
 std::string iccProfile(std::int32_t variant) {
