@@ -16,21 +16,21 @@ endfunction()
 # platform layer and see only its headers.
 add_library(vantel_thumbnail_provider STATIC thumbnail/thumbnail_provider.cpp)
 target_include_directories(vantel_thumbnail_provider PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(vantel_thumbnail_provider PUBLIC vantel_core)
+target_link_libraries(vantel_thumbnail_provider PUBLIC vantel_render)
 vantel_warnings(vantel_thumbnail_provider)
 
 add_library(vantel_preview_provider STATIC quicklook/preview_provider.cpp)
 target_include_directories(vantel_preview_provider PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(vantel_preview_provider PUBLIC vantel_core)
+target_link_libraries(vantel_preview_provider PUBLIC vantel_render)
 vantel_warnings(vantel_preview_provider)
 
 add_library(vantel_thumbnailer_entry OBJECT platform/extension/thumbnailer_main.cpp)
-target_link_libraries(vantel_thumbnailer_entry PRIVATE vantel_platform)
+target_link_libraries(vantel_thumbnailer_entry PRIVATE vantel_drawing)
 vantel_use_cli11(vantel_thumbnailer_entry)
 vantel_warnings(vantel_thumbnailer_entry)
 
 add_executable(vantel-thumbnailer thumbnail/extension.cpp)
-target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnailer_entry vantel_thumbnail_provider PkgConfig::DRAWING)
+target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnailer_entry vantel_thumbnail_provider)
 # A file manager starts the thumbnailer once per file: it loads only the
 # shared libraries it uses.
 target_link_options(vantel-thumbnailer PRIVATE LINKER:--as-needed)
@@ -61,7 +61,7 @@ if(VANTEL_BUILD_VIEWER)
   vantel_warnings(vantel_preview_window)
 
   add_library(vantel_quicklook_entry OBJECT platform/extension/quicklook_main.cpp platform/extension/preview_window.cpp)
-  target_link_libraries(vantel_quicklook_entry PRIVATE vantel_platform PkgConfig::DRAWING)
+  target_link_libraries(vantel_quicklook_entry PRIVATE vantel_drawing PkgConfig::DRAWING)
   vantel_use_cli11(vantel_quicklook_entry)
   vantel_warnings(vantel_quicklook_entry)
   add_executable(vantel-quicklook quicklook/extension.cpp)
@@ -93,6 +93,8 @@ target_link_libraries(vantel_cli PUBLIC vantel_core)
 vantel_warnings(vantel_cli)
 add_executable(vantel cli/main.cpp)
 target_link_libraries(vantel PRIVATE vantel_cli)
+# It draws nothing: it loads no drawing library, and only what it uses.
+target_link_options(vantel PRIVATE LINKER:--as-needed)
 vantel_use_cli11(vantel)
 vantel_warnings(vantel)
 install(TARGETS vantel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -4,7 +4,7 @@ include(CMakePackageConfigHelpers)
 # The development files: component dev (package libvantel-dev).
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME dev)
 
-install(TARGETS vantel_platform vantel_core EXPORT VantelTargets
+install(TARGETS vantel_platform vantel_core vantel_drawing vantel_render EXPORT VantelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/core" "${PROJECT_SOURCE_DIR}/platform"
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantel
@@ -24,13 +24,14 @@ install(FILES "${PROJECT_BINARY_DIR}/VantelConfig.cmake"
               "${PROJECT_BINARY_DIR}/VantelConfigVersion.cmake"
         DESTINATION ${VANTEL_CMAKE_DIR})
 
-# The pkg-config file finds the prefix relative to itself, so a staged or
-# moved installation works too.
+# The pkg-config files find the prefix relative to themselves, so a staged
+# or moved installation works too: vantel for the core, vantel-render for
+# the renderer and the drawing layer on top of it.
 file(RELATIVE_PATH VANTEL_PC_TO_PREFIX "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
-configure_file("${PROJECT_SOURCE_DIR}/cmake/vantel.pc.in"
-               "${PROJECT_BINARY_DIR}/vantel.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/vantel.pc"
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(pc IN ITEMS vantel vantel-render)
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in" "${PROJECT_BINARY_DIR}/${pc}.pc" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/${pc}.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
 
 # Desktop integration: MIME type, thumbnailer, viewer entry, examples
 # (component tools, package vantel).

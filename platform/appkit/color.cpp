@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "vantel/platform/appkit/appearance.hpp"
-#include "vantel/platform/appkit/graphics_context.hpp"
 #include "vantel/platform/appkit/internal/color_profile.hpp"
 
 namespace vantel::platform {
@@ -136,10 +135,6 @@ void Color::getRed(double& red, double& green, double& blue, double& alpha) cons
   green = components_[1];
   blue = components_[2];
   alpha = alpha_;
-}
-
-void Color::setFill() const {
-  if (GraphicsContext* context = GraphicsContext::current()) context->fillColor = *this;
 }
 
 }  // namespace vantel::platform
