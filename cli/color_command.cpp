@@ -1,9 +1,11 @@
 #include <cstdio>
 
+#include "cli/color_input.hpp"
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
 #include "cli/numbers.hpp"
 #include "cli/terminal_text.hpp"
+#include "vantel/core/color/hex_form.hpp"
 #include "vantel/core/color/text_formats.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 
@@ -11,17 +13,19 @@ namespace vantel::cli {
 
 void color(const std::string& text, const std::optional<std::string>& opacityText, const std::string& space,
            bool json) {
-  double opacity = 1.0;
+  std::optional<double> opacity;
   if (opacityText) {
-    const auto value = parseNumber(*opacityText);
-    if (!value) throw UsageFailure("--opacity takes a decimal number, not \"" + *opacityText + "\"");
-    opacity = *value;
+    opacity = parseNumber(*opacityText);
+    if (!opacity) throw UsageFailure("--opacity takes a decimal number, not \"" + *opacityText + "\"");
   }
   const auto colorSpace = PaletteColorSpace::fromRawValue(space);
   if (!colorSpace) throw UsageFailure("unknown colour space \"" + space + "\" (srgb, displayP3 or genericRGB)");
+  const auto rgba = readColor(text);
+  if (!rgba) throw std::runtime_error("not a colour: " + text);
 
-  // Through the constructor: the text is normalised and the opacity clamped.
-  const PaletteColor color(std::nullopt, text, opacity, *colorSpace);
+  // Through the constructor: the hex text is normalised and the opacity
+  // clamped. --opacity wins over an alpha in the text.
+  const PaletteColor color(std::nullopt, ColorEngine::hex(*rgba), opacity.value_or(rgba->a), *colorSpace);
   const std::pair<const char*, std::string> fields[] = {
       {"input", text},
       {"hex", ColorEngine::formatHex(color)},

@@ -4,13 +4,14 @@
 
 #include "cli/commands.hpp"
 #include "cli/failures.hpp"
+#include "cli/numbers.hpp"
 #include "cli/palette_files.hpp"
 #include "cli/terminal_text.hpp"
 #include "vantel/core/color/text_formats.hpp"
 
 namespace vantel::cli {
 
-void colors(const std::string& file, const std::string& format, const std::string& prefix) {
+bool colors(const Inputs& inputs, const std::string& format, const std::string& prefix) {
   using Format = std::function<std::string(const PaletteColor&, std::size_t)>;
   const std::map<std::string, Format> formats{
       {"hex", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatHex(c); }},
@@ -19,15 +20,24 @@ void colors(const std::string& file, const std::string& format, const std::strin
       {"rgba", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatRGBA(c); }},
       {"hsl", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatHSL(c); }},
       {"oklch", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatOKLCH(c); }},
-      {"css-var", [&](const PaletteColor& c,
-                      std::size_t i) { return ColorEngine::formatCSSVariable(c, prefix + "-" + std::to_string(i)); }},
+      {"css-var",
+       [&](const PaletteColor& c, std::size_t i) {
+         return ColorEngine::formatCSSVariable(c, prefix + "-" + decimal(static_cast<std::int64_t>(i)));
+       }},
   };
   const auto chosen = formats.find(format);
   if (chosen == formats.end()) throw UsageFailure("unknown format \"" + format + "\"");
-  const ImportResult result = importFile(file);
-  std::size_t index = 0;
-  for (const PaletteColor& color : result.palette.colors)
-    std::puts(terminalText(chosen->second(color, ++index)).c_str());
+  const bool several = inputs.files.size() > 1;
+  return forEachPalette(inputs.files, inputs.from,
+                        [&](const std::string& file, std::size_t index, const ImportResult& result) {
+                          if (several) std::fputs(heading(file, index).c_str(), stdout);
+                          std::size_t number = 0;
+                          for (const PaletteColor& color : result.palette.colors) {
+                            std::string line = terminalText(chosen->second(color, ++number));
+                            line += '\n';
+                            std::fwrite(line.data(), 1, line.size(), stdout);
+                          }
+                        });
 }
 
 }  // namespace vantel::cli

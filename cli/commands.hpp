@@ -4,15 +4,26 @@
 #include <string>
 #include <vector>
 
-// The subcommands of `vantel`. Each writes its output to stdout and throws
-// on failure; main turns failures into one line on stderr and an exit status.
+// The subcommands of `vantel`. Each writes its output to stdout (or the file
+// it is given) and its status lines to stderr. The commands over several
+// files report a failed file on stderr and go on; they return false when
+// any failed. Anything else that fails throws, and main reports it.
 namespace vantel::cli {
 
-void show(const std::string& file, bool json);
-void convert(const std::string& file, const std::string& output, bool force);
-void merge(const std::string& base, const std::vector<std::string>& others, const std::string& output,
+/// The palette files a command reads; "-" is standard input, its format
+/// `from` (an extension) or else recognised from the content.
+struct Inputs {
+  std::vector<std::string> files;
+  std::optional<std::string> from;
+};
+
+bool show(const Inputs& inputs, bool json, const std::string& color);
+bool colors(const Inputs& inputs, const std::string& format, const std::string& prefix);
+bool exportPalettes(const Inputs& inputs, const std::string& format, const std::optional<std::string>& output,
+                    bool force);
+void convert(const Inputs& input, const std::string& output, const std::optional<std::string>& format, bool force);
+void merge(const Inputs& inputs, const std::string& output, const std::optional<std::string>& format,
            bool removeDuplicates, bool force);
-void colors(const std::string& file, const std::string& format, const std::string& prefix);
 void color(const std::string& text, const std::optional<std::string>& opacity, const std::string& space, bool json);
 void formats();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -15,5 +16,9 @@ struct FileFailure : std::runtime_error {
 struct UsageFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+/// The one line on stderr for a failure: "vantel: " and its message, with
+/// control characters escaped.
+void report(const std::exception& failure);
 
 }  // namespace vantel::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,30 @@ namespace vantel::cli {
 inline std::string shortest(double value) {
   char buffer[32];
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+/// The shortest text that reads back as the same 32-bit float.
+inline std::string shortest(float value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+/// A count or index as decimal digits; no locale.
+inline std::string decimal(std::int64_t value) {
+  char buffer[24];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+/// An opacity at the precision its file stored. Colour lists hold 32-bit
+/// floats (as binary numbers, or as their ten-digit decimal text), so what
+/// they store as 0.8 prints as "0.8", not as 0.800000011920929 or
+/// 0.8000000119. The other formats store no opacity or a decimal text, and
+/// palette documents a double: each keeps the double's own shortest form.
+inline std::string opacityText(double opacity, std::string_view sourceFormat) {
+  constexpr std::string_view float32Formats[] = {"CLR"};
+  for (const std::string_view format : float32Formats)
+    if (sourceFormat == format) return shortest(static_cast<float>(opacity));
+  return shortest(opacity);
 }
 
 /// A decimal number (or "nan", "inf"), read without a locale; nothing for

@@ -1,89 +1,110 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "cli/commands.hpp"
+#include "cli/json_stream.hpp"
 #include "cli/numbers.hpp"
 #include "cli/palette_files.hpp"
+#include "cli/terminal_colors.hpp"
 #include "cli/terminal_text.hpp"
 #include "vantel/core/color/color_components.hpp"
-#include "vantel/platform/foundation/json_writer.hpp"
-#include "vantel/platform/unicode/unicode_text.hpp"
+#include "vantel/platform/unicode/display_width.hpp"
 
 namespace vantel::cli {
 namespace {
 
-// A block of the colour on terminals that show 24-bit colour, unless the
-// user asked for none (https://no-color.org).
-bool colourBlocks() {
-  if (std::getenv("NO_COLOR") != nullptr && std::getenv("NO_COLOR")[0] != '\0') return false;
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm == nullptr || (std::strcmp(colorterm, "truecolor") != 0 && std::strcmp(colorterm, "24bit") != 0))
-    return false;
-  return ::isatty(STDOUT_FILENO) == 1;
-}
+void put(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-std::string block(const PaletteColor& color) {
-  const auto rgba = ColorEngine::rgba(color);
-  if (!rgba) return "   ";
-  auto byte = [](double c) { return std::to_string(static_cast<int>(std::clamp(c * 255 + 0.5, 0.0, 255.0))); };
-  return "\x1b[48;2;" + byte(rgba->r) + ";" + byte(rgba->g) + ";" + byte(rgba->b) + "m  \x1b[0m ";
-}
-
-std::size_t width(const std::string& text) { return platform::unicode::graphemeClusters(text).size(); }
-
-void printJSON(const ImportResult& result) {
-  platform::JSONValue::Array colors;
+// Colour by colour, so that no more than one colour's text is held.
+void printJSON(JSONStream& json, const std::string& file, const ImportResult& result) {
+  json.beginObject();
+  json.key("file");
+  json.string(file);
+  json.key("name");
+  json.string(result.palette.name);
+  json.key("sourceFormat");
+  json.string(result.sourceFormat);
+  json.key("importedCount");
+  json.number(decimal(result.importedCount));
+  json.key("colors");
+  json.beginArray();
   for (const PaletteColor& color : result.palette.colors) {
-    colors.push_back(platform::JSONValue::Object{
-        {"name", color.name ? platform::JSONValue(*color.name) : platform::JSONValue(nullptr)},
-        {"hex", color.hex},
-        {"opacity", color.opacity},
-        {"colorSpace", std::string(color.colorSpace.rawValue())},
-    });
+    json.beginObject();
+    json.key("name");
+    if (color.name)
+      json.string(*color.name);
+    else
+      json.null();
+    json.key("hex");
+    json.string(color.hex);
+    json.key("opacity");
+    json.number(opacityText(color.opacity, result.sourceFormat));
+    json.key("colorSpace");
+    json.string(color.colorSpace.rawValue());
+    json.endObject();
   }
-  const platform::JSONValue object = platform::JSONValue::Object{
-      {"name", result.palette.name},
-      {"sourceFormat", result.sourceFormat},
-      {"importedCount", result.importedCount},
-      {"colors", std::move(colors)},
-  };
-  const platform::Data text = platform::JSONEncoder{true, false}.encode(object);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
+  json.endArray();
+  json.endObject();
+}
+
+void printText(const ImportResult& result, ColorDepth depth) {
+  put("Name: " + terminalText(result.palette.name) + "\nSource format: " + terminalText(result.sourceFormat) +
+      "\nColors: " + decimal(result.importedCount) + "\n");
+  const auto& colors = result.palette.colors;
+  // Names are escaped once for measuring and once for printing, so that
+  // nothing but the widths is kept for the whole palette.
+  std::size_t nameWidth = 0;
+  std::size_t opacityWidth = 0;
+  for (const PaletteColor& color : colors) {
+    nameWidth = std::max(nameWidth, platform::unicode::columnWidth(terminalText(color.name.value_or(""))));
+    opacityWidth = std::max(opacityWidth, opacityText(color.opacity, result.sourceFormat).size());
+  }
+  const std::size_t indexWidth = decimal(static_cast<std::int64_t>(colors.size())).size();
+  std::string line;
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    const PaletteColor& color = colors[i];
+    line.clear();
+    if (depth != ColorDepth::none) {
+      const auto rgba = ColorEngine::rgba(color);
+      line += rgba ? colorBlock(*rgba, depth) : std::string("   ");
+    }
+    const std::string number = decimal(static_cast<std::int64_t>(i + 1));
+    line.append(indexWidth - number.size(), ' ');
+    line += number + "  ";
+    line += padded(terminalText(color.name.value_or("")), nameWidth) + "  ";
+    line += terminalText(color.hex) + "  ";
+    const std::string opacity = opacityText(color.opacity, result.sourceFormat);
+    line += opacity + std::string(opacityWidth - opacity.size(), ' ') + "  ";
+    line += color.colorSpace.rawValue();
+    line += '\n';
+    put(line);
+  }
 }
 
 }  // namespace
 
-void show(const std::string& file, bool json) {
-  const ImportResult result = importFile(file);
-  if (json) return printJSON(result);
-
-  std::printf("Name: %s\nSource format: %s\nColors: %s\n", terminalText(result.palette.name).c_str(),
-              result.sourceFormat.c_str(), std::to_string(result.importedCount).c_str());
-  const bool blocks = colourBlocks();
-  std::size_t nameWidth = 0;
-  std::size_t opacityWidth = 0;
-  for (const PaletteColor& color : result.palette.colors) {
-    nameWidth = std::max(nameWidth, width(terminalText(color.name.value_or(""))));
-    opacityWidth = std::max(opacityWidth, shortest(color.opacity).size());
+bool show(const Inputs& inputs, bool json, const std::string& color) {
+  const bool several = inputs.files.size() > 1;
+  if (json) {
+    JSONStream stream(stdout);
+    if (several) stream.beginArray();
+    const bool allRead = forEachPalette(inputs.files, inputs.from,
+                                        [&](const std::string& file, std::size_t, const ImportResult& result) {
+                                          printJSON(stream, file, result);
+                                          if (!several) stream.endLine();
+                                        });
+    if (several) {
+      stream.endArray();
+      stream.endLine();
+    }
+    return allRead;
   }
-  const std::size_t indexWidth = std::to_string(result.palette.colors.size()).size();
-  std::size_t index = 0;
-  for (const PaletteColor& color : result.palette.colors) {
-    std::string line = blocks ? block(color) : std::string();
-    const std::string number = std::to_string(++index);
-    line += std::string(indexWidth - number.size(), ' ') + number + "  ";
-    const std::string name = terminalText(color.name.value_or(""));
-    line += name + std::string(nameWidth - width(name), ' ') + "  ";
-    const std::string opacity = shortest(color.opacity);
-    line += terminalText(color.hex) + "  " + opacity + std::string(opacityWidth - opacity.size(), ' ') + "  ";
-    line += color.colorSpace.rawValue();
-    std::puts(line.c_str());
-  }
+  const ColorDepth depth = colorDepth(color);
+  return forEachPalette(inputs.files, inputs.from,
+                        [&](const std::string& file, std::size_t index, const ImportResult& result) {
+                          if (several) put(heading(file, index));
+                          printText(result, depth);
+                        });
 }
 
 }  // namespace vantel::cli

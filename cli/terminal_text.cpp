@@ -1,5 +1,6 @@
 #include "cli/terminal_text.hpp"
 
+#include "vantel/platform/unicode/display_width.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::cli {
@@ -32,6 +33,13 @@ std::string terminalText(std::string_view text) {
       out += static_cast<char>(c);
     }
   }
+  return out;
+}
+
+std::string padded(std::string_view text, std::size_t columns) {
+  std::string out(text);
+  const std::size_t width = platform::unicode::columnWidth(text);
+  if (width < columns) out.append(columns - width, ' ');
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,9 @@ namespace vantel::cli {
 /// an escape ("\n", "\x1b", "\u009b"), so that a name cannot move the
 /// cursor, clear or retitle the terminal, or forge a line of output.
 std::string terminalText(std::string_view text);
+
+/// The text followed by spaces up to `columns` terminal columns; East Asian
+/// wide characters take two columns, combining marks none.
+std::string padded(std::string_view text, std::size_t columns);
 
 }  // namespace vantel::cli

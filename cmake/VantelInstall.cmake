@@ -4,7 +4,7 @@ include(CMakePackageConfigHelpers)
 # The development files: component dev (package libvantel-dev).
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME dev)
 
-install(TARGETS vantel_platform vantel_core EXPORT VantelTargets
+install(TARGETS vantel_platform vantel_core vantel_drawing vantel_render EXPORT VantelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/core" "${PROJECT_SOURCE_DIR}/platform"
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantel
@@ -24,13 +24,14 @@ install(FILES "${PROJECT_BINARY_DIR}/VantelConfig.cmake"
               "${PROJECT_BINARY_DIR}/VantelConfigVersion.cmake"
         DESTINATION ${VANTEL_CMAKE_DIR})
 
-# The pkg-config file finds the prefix relative to itself, so a staged or
-# moved installation works too.
+# The pkg-config files find the prefix relative to themselves, so a staged
+# or moved installation works too: vantel for the core, vantel-render for
+# the renderer and the drawing layer on top of it.
 file(RELATIVE_PATH VANTEL_PC_TO_PREFIX "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
-configure_file("${PROJECT_SOURCE_DIR}/cmake/vantel.pc.in"
-               "${PROJECT_BINARY_DIR}/vantel.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/vantel.pc"
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(pc IN ITEMS vantel vantel-render)
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in" "${PROJECT_BINARY_DIR}/${pc}.pc" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/${pc}.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
 
 # Desktop integration: MIME type, thumbnailer, viewer entry, examples
 # (component tools, package vantel).
@@ -41,6 +42,30 @@ if(VANTEL_BUILD_VIEWER)
   install(FILES "${PROJECT_SOURCE_DIR}/data/vantel-quicklook.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/examples/" DESTINATION ${CMAKE_INSTALL_DATADIR}/vantel/examples)
+
+# Manual pages and shell completion for each executable. bash and fish load
+# a completion by the command's name, so their one file goes in under each.
+set(VANTEL_COMMANDS vantel vantel-thumbnailer)
+if(VANTEL_BUILD_VIEWER)
+  list(APPEND VANTEL_COMMANDS vantel-quicklook)
+endif()
+set(VANTEL_MANUAL_PAGES)
+foreach(command IN LISTS VANTEL_COMMANDS)
+  # Compressed as Debian's policy asks (gzip -9n: no name, no time stamp).
+  set(page "${PROJECT_BINARY_DIR}/man/${command}.1.gz")
+  add_custom_command(OUTPUT "${page}"
+                     COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/man"
+                     COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/data/man/${command}.1" > "${page}"
+                     DEPENDS "${PROJECT_SOURCE_DIR}/data/man/${command}.1" VERBATIM)
+  list(APPEND VANTEL_MANUAL_PAGES "${page}")
+  install(FILES "${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES "${PROJECT_SOURCE_DIR}/data/completions/vantel.bash"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${command})
+  install(FILES "${PROJECT_SOURCE_DIR}/data/completions/vantel.fish"
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d RENAME ${command}.fish)
+endforeach()
+install(FILES "${PROJECT_SOURCE_DIR}/data/completions/_vantel" DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+add_custom_target(vantel_manual_pages ALL DEPENDS ${VANTEL_MANUAL_PAGES})
 # Refresh the MIME and desktop databases of a real (not staged) installation;
 # in the Debian package, dpkg's triggers do it.
 install(CODE [[

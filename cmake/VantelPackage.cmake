@@ -33,6 +33,7 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME vantel)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${VANTEL_LOADED_DEB_PACKAGES}")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, fonts-droid-fallback")
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION "palette previews for the Linux desktop
 Thumbnails in the file manager, a quick-look preview window and a command
@@ -44,7 +45,8 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME libvantel-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${VANTEL_DEB_DEV_DEPENDS}")
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_DEV_DESCRIPTION "palette models, readers and conversions (development files)
-The static libraries vantel_core and vantel_platform of the Vantel palette
-tools, their headers, a CMake package and a pkg-config file.")
+set(CPACK_DEBIAN_DEV_DESCRIPTION "palette models, readers, conversions and pictures (development files)
+The static libraries of the Vantel palette tools (vantel_core and
+vantel_platform; vantel_render and vantel_drawing for palette pictures),
+their headers, a CMake package and pkg-config files.")
 include(CPack)

@@ -11,6 +11,16 @@ endforeach()
 file(GLOB_RECURSE VANTEL_PLATFORM_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/platform/*.cpp")
 list(FILTER VANTEL_PLATFORM_SOURCES EXCLUDE REGEX "/platform/extension/")
 
+# The drawing layer (images, focus, fonts, text, PNG) is a library of its
+# own, so that what never draws, such as the command line, loads no Cairo,
+# Pango or fontconfig. A source that makes images or draws belongs here.
+set(VANTEL_DRAWING_SOURCES)
+foreach(source IN ITEMS drawing.cpp drawing_record.cpp font.cpp graphics_context.cpp image.cpp png_encoder.cpp
+                        views.cpp internal/font_setup.cpp)
+  list(APPEND VANTEL_DRAWING_SOURCES "${PROJECT_SOURCE_DIR}/platform/appkit/${source}")
+endforeach()
+list(REMOVE_ITEM VANTEL_PLATFORM_SOURCES ${VANTEL_DRAWING_SOURCES})
+
 add_library(vantel_platform STATIC ${VANTEL_PLATFORM_SOURCES})
 add_library(Vantel::platform ALIAS vantel_platform)
 set_target_properties(vantel_platform PROPERTIES EXPORT_NAME platform OUTPUT_NAME vantel_platform)
@@ -19,5 +29,17 @@ target_include_directories(vantel_platform PUBLIC
   $<BUILD_INTERFACE:${VANTEL_INCLUDE_ROOT}/platform>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(vantel_platform
-  PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::DRAWING PkgConfig::CONTAINERS)
+  PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::COLOR ${CMAKE_DL_LIBS})
+# libzip and libxml2: their headers only; they are loaded on first use.
+target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS})
+set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/foundation/internal/container_libraries.cpp" PROPERTIES
+  COMPILE_DEFINITIONS "VANTEL_LIBZIP_SONAME=\"${VANTEL_LIBZIP_SONAME}\";VANTEL_LIBXML2_SONAME=\"${VANTEL_LIBXML2_SONAME}\"")
 vantel_warnings(vantel_platform)
+
+add_library(vantel_drawing STATIC ${VANTEL_DRAWING_SOURCES})
+add_library(Vantel::drawing ALIAS vantel_drawing)
+set_target_properties(vantel_drawing PROPERTIES EXPORT_NAME drawing OUTPUT_NAME vantel_drawing)
+target_link_libraries(vantel_drawing
+  PUBLIC vantel_platform
+  PRIVATE PkgConfig::DRAWING)
+vantel_warnings(vantel_drawing)

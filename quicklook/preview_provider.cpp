@@ -71,6 +71,9 @@ void PreviewProvider::preparePreviewOfFile(const platform::URL& url, const Compl
   auto view = std::make_shared<platform::ImageView>(platform::Rect(0, 0, previewSize.width, previewSize.height));
   view->setImage(std::move(picture));
   view->setImageScaling(platform::ImageScaling::proportionallyUpOrDown);
+  // A window draws the palette again at its own scale and appearance.
+  view->setDrawingHandler(
+      [palette = std::move(*palette)](platform::Size size) { return PalettePreviewRenderer::render(palette, size); });
   setView(std::move(view));
   setPreferredContentSize(previewSize);
   handler(std::nullopt);

@@ -6,7 +6,8 @@
 namespace vantel {
 
 /// The preview extension's principal class: shows a palette document, or
-/// any file that import reads, as a 640 × 480 picture in an image view.
+/// any file that import reads, as a 640 × 480 picture in an image view,
+/// which a window can have drawn again at its scale and appearance.
 class PreviewProvider : public platform::ViewController, public platform::PreviewingController {
  public:
   static constexpr platform::Size previewSize{640, 480};

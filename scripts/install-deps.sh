@@ -8,7 +8,7 @@ mode=${1:-test}
 build_packages=(
   cmake ninja-build g++ pkg-config
   libicu-dev libsimdjson-dev uuid-dev
-  libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libplist-dev libzip-dev libxml2-dev
+  libcairo2-dev libpango1.0-dev liblcms2-dev libpng-dev libzip-dev libxml2-dev
   libgtk-4-dev libcli11-dev
   fonts-dejavu-core fonts-noto-color-emoji shared-mime-info
 )
@@ -23,6 +23,8 @@ test_packages=(
   dpkg-dev lintian man-db
   # the export checks: real parsers in node (installed from the npm registry by the test) and Python
   nodejs python3
+  # the command line's completion, loaded in each shell
+  bash-completion zsh fish
 )
 # Debian's npm only where node came without one: NodeSource's nodejs holds
 # its own npm and conflicts with Debian's package.
@@ -46,8 +48,8 @@ if ((${#missing[@]})); then
   fi
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get -o DPkg::Lock::Timeout=300 update -qq
+  apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 [[ "$mode" == test ]] || exit 0

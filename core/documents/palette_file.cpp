@@ -82,16 +82,20 @@ JSONValue PaletteFile::encode() const {
   return object;
 }
 
-Palette PaletteFile::toPalette() const {
+Palette PaletteFile::toPalette() const& { return PaletteFile(*this).toPalette(); }
+
+Palette PaletteFile::toPalette() && {
   std::vector<PaletteColor> paletteColors;
   paletteColors.reserve(colors.size());
-  for (const PaletteColorFileEntry& entry : colors) {
+  for (PaletteColorFileEntry& entry : colors) {
     const PaletteColorSpace space = PaletteColorSpace::fromRawValue(entry.colorSpace).value_or(PaletteColorSpace::srgb);
-    paletteColors.emplace_back(platform::UUID::random(), entry.name, entry.hex, entry.opacity, space);
+    paletteColors.emplace_back(platform::UUID::random(), std::move(entry.name), std::move(entry.hex), entry.opacity,
+                               space);
   }
+  colors = {};
   const platform::Date created = createdDate ? *createdDate : platform::now();
   const platform::Date modified = modifiedDate ? *modifiedDate : platform::now();
-  return Palette(platform::UUID::random(), name, std::move(paletteColors), created, modified, false);
+  return Palette(platform::UUID::random(), std::move(name), std::move(paletteColors), created, modified, false);
 }
 
 }  // namespace vantel

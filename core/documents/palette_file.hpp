@@ -52,7 +52,9 @@ struct PaletteFile {
 
   /// A palette with fresh ids, normalised colours (unknown colour spaces
   /// become sRGB) and absent dates set to now. Cannot fail.
-  Palette toPalette() const;
+  Palette toPalette() const&;
+  /// The same, taking the texts instead of copying them.
+  Palette toPalette() &&;
 
   bool operator==(const PaletteFile&) const = default;
 };

@@ -18,8 +18,13 @@ Palette load(const platform::URL& url, std::size_t maximumBytes) {
 }
 
 Palette decode(const platform::Data& data) {
-  platform::JSONDecoder decoder;
-  return PaletteFile::decode(decoder.parse(data)).toPalette();
+  // The parsed text goes before the palette is made, so the two are never
+  // held at once.
+  PaletteFile file = [&] {
+    platform::JSONDecoder decoder;
+    return PaletteFile::decode(decoder.parse(data));
+  }();
+  return std::move(file).toPalette();
 }
 
 platform::Data encode(const Palette& palette) {

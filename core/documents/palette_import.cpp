@@ -54,10 +54,10 @@ const std::array readers{
              return ASEImporter::importPalette(data, std::move(name), options);
            }},
     Reader{"clr", [](const platform::URL& url) { return CLRImporter::importPalette(url); },
-           [](const platform::Data& data, std::string name, const ImportOptions&) {
-             const auto list = platform::ColorList::fromData(name, data);
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             const auto list = platform::ColorList::fromData(name, data, options.maximumColors);
              if (!list) throw CLRImporter::CLRError(CLRImporter::CLRError::loadFailed);
-             return CLRImporter::importPalette(*list, name);
+             return CLRImporter::importPalette(*list, name, options);
            }},
     Reader{"gpl", [](const platform::URL& url) { return GPLImporter::importPalette(url); },
            [](const platform::Data& data, std::string name, const ImportOptions& options) {

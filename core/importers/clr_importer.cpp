@@ -1,5 +1,7 @@
 #include "vantel/core/importers/clr_importer.hpp"
 
+#include <algorithm>
+
 #include "vantel/core/color/platform_color_bridge.hpp"
 
 namespace vantel::CLRImporter {
@@ -20,17 +22,23 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::ColorList& list, const std::string& sourceName) {
+  return importPalette(list, sourceName, ImportOptions{});
+}
+
+ImportResult importPalette(const platform::ColorList& list, const std::string& sourceName,
+                           const ImportOptions& options) {
+  // A list may hold only its first colours, but it counts them all.
+  if (list.keyCount() == 0) throw CLRError(CLRError::emptyList);
   const std::vector<std::string>& keys = list.allKeys();
-  if (keys.empty()) throw CLRError(CLRError::emptyList);
   std::vector<PaletteColor> colors;
-  colors.reserve(keys.size());
-  for (const std::string& key : keys)
-    if (const auto color = list.colorWithKey(key)) colors.push_back(ColorEngine::paletteColor(*color, key));
+  colors.reserve(std::min(list.colorCount(), options.maximumColors));
+  for (std::size_t i = 0; i < keys.size() && colors.size() < options.maximumColors; ++i)
+    if (const auto& color = list.colorAt(i)) colors.push_back(ColorEngine::paletteColor(*color, keys[i]));
+  const auto count = static_cast<std::int64_t>(list.colorCount());
 
   std::string name = sourceName;
   if (name.empty()) name = list.name() ? *list.name() : std::string("Imported");
   Palette palette(std::move(name), std::move(colors));
-  const auto count = static_cast<std::int64_t>(palette.colors.size());
   return ImportResult{std::move(palette), "CLR", count};
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "vantel/core/importers/import_options.hpp"
 #include "vantel/core/importers/import_result.hpp"
 #include "vantel/platform/appkit/color_list.hpp"
 #include "vantel/platform/foundation/url.hpp"
@@ -33,6 +34,10 @@ ImportResult importPalette(const platform::URL& url);
 /// palette is named `sourceName`, else the list's name, else "Imported".
 /// `emptyList` when the list has no keys at all.
 ImportResult importPalette(const platform::ColorList& list, const std::string& sourceName);
+
+/// As above, keeping at most `options.maximumColors` colours (all counted).
+ImportResult importPalette(const platform::ColorList& list, const std::string& sourceName,
+                           const ImportOptions& options);
 
 }  // namespace vantel::CLRImporter
 

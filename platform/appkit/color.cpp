@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "vantel/platform/appkit/graphics_context.hpp"
+#include "vantel/platform/appkit/appearance.hpp"
 #include "vantel/platform/appkit/internal/color_profile.hpp"
 
 namespace vantel::platform {
@@ -69,18 +69,21 @@ Color Color::catalogColor(std::string catalogName, std::string colorName) {
 }
 
 const Color& Color::windowBackgroundColor() {
-  static const Color color = colorWithRed(0xEC / 255.0, 0xEC / 255.0, 0xEC / 255.0, 1);
-  return color;
+  static const Color light = colorWithRed(0xEC / 255.0, 0xEC / 255.0, 0xEC / 255.0, 1);
+  static const Color dark = colorWithRed(0x32 / 255.0, 0x32 / 255.0, 0x32 / 255.0, 1);
+  return currentDrawingAppearance() == Appearance::darkAqua ? dark : light;
 }
 
 const Color& Color::labelColor() {
-  static const Color color = colorWithRed(0, 0, 0, 0.85);
-  return color;
+  static const Color light = colorWithRed(0, 0, 0, 0.85);
+  static const Color dark = colorWithRed(1, 1, 1, 0.85);
+  return currentDrawingAppearance() == Appearance::darkAqua ? dark : light;
 }
 
 const Color& Color::secondaryLabelColor() {
-  static const Color color = colorWithRed(0, 0, 0, 0.5);
-  return color;
+  static const Color light = colorWithRed(0, 0, 0, 0.5);
+  static const Color dark = colorWithRed(1, 1, 1, 0.55);
+  return currentDrawingAppearance() == Appearance::darkAqua ? dark : light;
 }
 
 const Color& Color::whiteColor() {
@@ -132,10 +135,6 @@ void Color::getRed(double& red, double& green, double& blue, double& alpha) cons
   green = components_[1];
   blue = components_[2];
   alpha = alpha_;
-}
-
-void Color::setFill() const {
-  if (GraphicsContext* context = GraphicsContext::current()) context->fillColor = *this;
 }
 
 }  // namespace vantel::platform

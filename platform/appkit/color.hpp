@@ -21,11 +21,14 @@ class Color {
   /// A colour named in a catalogue: it has no components to convert.
   static Color catalogColor(std::string catalogName, std::string colorName);
 
-  /// The window background: #ECECEC.
+  // The named colours below are resolved when asked for, against the
+  // current drawing appearance (appearance.hpp).
+
+  /// The window background: #ECECEC in aqua, #323232 in darkAqua.
   static const Color& windowBackgroundColor();
-  /// Text: black at 0.85 opacity.
+  /// Text: black at 0.85 opacity in aqua, white at 0.85 in darkAqua.
   static const Color& labelColor();
-  /// Secondary text: black at 0.5 opacity.
+  /// Secondary text: black at 0.5 opacity in aqua, white at 0.55 in darkAqua.
   static const Color& secondaryLabelColor();
   static const Color& whiteColor();
 

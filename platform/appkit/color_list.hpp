@@ -1,9 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "vantel/platform/appkit/color.hpp"
@@ -20,6 +21,10 @@ class ColorList {
   static std::optional<ColorList> open(std::optional<std::string> name, const std::string& path);
   /// The same from the file's bytes.
   static std::optional<ColorList> fromData(std::optional<std::string> name, const Data& bytes);
+  /// As above, holding the keys only up to the `maximumColors`-th that has a
+  /// colour; the counts still cover the whole file.
+  static std::optional<ColorList> fromData(std::optional<std::string> name, const Data& bytes,
+                                           std::size_t maximumColors);
   /// A list of the given keys and colours (a key may have none).
   ColorList(std::optional<std::string> name, std::vector<std::pair<std::string, std::optional<Color>>> entries);
 
@@ -27,12 +32,53 @@ class ColorList {
   const std::vector<std::string>& allKeys() const { return keys_; }
   /// The colour under the key; nothing when the key is absent or has none.
   std::optional<Color> colorWithKey(std::string_view key) const;
+  /// The colour under allKeys()[place], without a look-up.
+  const std::optional<Color>& colorAt(std::size_t place) const { return colors_[place]; }
+  /// The distinct keys in the file, and those of them with a colour, held
+  /// or not.
+  std::size_t keyCount() const { return keyCount_; }
+  std::size_t colorCount() const { return colorCount_; }
   const std::optional<std::string>& name() const { return name_; }
 
  private:
+  explicit ColorList(std::optional<std::string> name) : name_(std::move(name)) {}
+  // The place of `key`, added at the end when it is new.
+  std::size_t place(const std::string& key);
+
   std::optional<std::string> name_;
   std::vector<std::string> keys_;
-  std::unordered_map<std::string, std::optional<Color>> colors_;
+  std::vector<std::optional<Color>> colors_;  // the colour under keys_[i]
+  std::size_t keyCount_ = 0;
+  std::size_t colorCount_ = 0;
+
+ public:
+  /// Places of texts by open addressing in one array: a node per key made
+  /// large lists slow to build, look up and free.
+  class PlaceTable {
+   public:
+    /// The place of `key` when `textAt(place)` gave it before; else
+    /// `next`, recorded for it. The bool tells whether it was added.
+    template <class TextAt>
+    std::pair<std::size_t, bool> findOrAdd(std::string_view key, std::size_t next, const TextAt& textAt);
+    /// The place of `key` among the texts `textAt` gives; nothing if absent.
+    template <class TextAt>
+    std::optional<std::size_t> find(std::string_view key, const TextAt& textAt) const;
+    void reserve(std::size_t count);
+
+   private:
+    struct Slot {
+      std::size_t hash = 0;
+      std::size_t place = empty;
+    };
+    static constexpr std::size_t empty = SIZE_MAX;
+    void grow(std::size_t slots);
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+  };
+
+ private:
+  PlaceTable places_;
 };
 
 }  // namespace vantel::platform

@@ -95,7 +95,7 @@ ClipEnd clipEnd(cairo_t* cr) {
 // A layout of the text in the font, with fixed rendering options so that a
 // picture does not depend on the desktop's font settings.
 PangoLayout* makeLayout(cairo_t* cr, std::string_view text, const Font& font) {
-  PangoContext* pango = pango_font_map_create_context(fonts::fontMap());
+  PangoContext* pango = pango_font_map_create_context(fonts::fontMap(text, font));
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -207,6 +207,30 @@ PangoLayout* layoutInSight(cairo_t* cr, const std::string& text, const Font& fon
   }
 }
 
+// Shows the layout from its top-left corner at (x, y). Cairo puts glyphs
+// on whole pixels and pango spaces them by whole points, so at scale 1 each
+// line starts on a whole point, left and baseline; at another scale it is
+// put on that point, so that the text sits where it sits at scale 1 and a
+// picture at scale 2 is the same picture.
+void showLayout(const GraphicsContext& context, PangoLayout* layout, double x, double y) {
+  cairo_t* cr = context.backend().cairo;
+  if (context.destination().scale() == 1) {
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    return;
+  }
+  PangoLayoutIter* line = pango_layout_get_iter(layout);
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(line, nullptr, &logical);
+    const double baseline = y + static_cast<double>(pango_layout_iter_get_baseline(line)) / PANGO_SCALE;
+    const double left = x + static_cast<double>(logical.x) / PANGO_SCALE;
+    cairo_move_to(cr, std::floor(left + 0.5), std::floor(baseline + 0.5));
+    pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(line));
+  } while (pango_layout_iter_next_line(line));
+  pango_layout_iter_free(line);
+}
+
 void record(std::string_view text, std::variant<Point, Rect> place, const TextAttributes& attributes) {
   if (DrawingRecorder* recorder = DrawingRecorder::active())
     recorder->record(TextOperation{std::string(text), place, attributes.font, attributes.foregroundColor});
@@ -244,8 +268,7 @@ void drawText(std::string_view text, Point point, const TextAttributes& attribut
   const double lineHeight = static_cast<double>(logical.height) / PANGO_SCALE;
   cairo_save(cr);
   setSource(cr, attributes.foregroundColor);
-  cairo_move_to(cr, point.x, context->flippedY(point.y) - lineHeight);
-  pango_cairo_show_layout(cr, layout);
+  showLayout(*context, layout, point.x, context->flippedY(point.y) - lineHeight);
   cairo_restore(cr);
   g_object_unref(layout);
 }
@@ -270,8 +293,7 @@ void drawText(std::string_view text, const Rect& rect, const TextAttributes& att
   cairo_rectangle(cr, area.minX(), context->flippedY(area.maxY()), area.width(), area.height());
   cairo_clip(cr);
   setSource(cr, attributes.foregroundColor);
-  cairo_move_to(cr, area.minX(), context->flippedY(area.maxY()));
-  pango_cairo_show_layout(cr, layout);
+  showLayout(*context, layout, area.minX(), context->flippedY(area.maxY()));
   cairo_restore(cr);
   g_object_unref(layout);
 }

@@ -12,6 +12,12 @@ thread_local GraphicsContext* currentContext = nullptr;
 
 GraphicsContext* GraphicsContext::current() { return currentContext; }
 
+// A colour's setFill lives with the drawing layer: colours alone need no
+// drawing library.
+void Color::setFill() const {
+  if (GraphicsContext* context = GraphicsContext::current()) context->fillColor = *this;
+}
+
 GraphicsContext::GraphicsContext(const Image& image)
     : image_(image), backend_(std::make_unique<Backend>(cairo_create(image.surface().surface))) {
   // Cairo's unit is the point; the surface has `scale` pixels per point.

@@ -20,7 +20,17 @@ int pixelExtent(double points, double scale) {
   return static_cast<int>(std::min(pixels, maximumPixels));
 }
 
+thread_local double backingScale = 1;
+
 }  // namespace
+
+double currentBackingScaleFactor() { return backingScale; }
+
+BackingScaleScope::BackingScaleScope(double scale) : previous_(backingScale) { backingScale = scale; }
+
+BackingScaleScope::~BackingScaleScope() { backingScale = previous_; }
+
+Image::Image(Size size) : Image(size, backingScale) {}
 
 Image::Image(Size size, double scale)
     : size_(size),

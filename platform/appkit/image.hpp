@@ -12,9 +12,13 @@ namespace vantel::platform {
 /// pixels (rounded up). Copies share the same pixels, as image objects do.
 class Image {
  public:
-  /// A transparent image. A size that is negative or not a number gives no
-  /// pixels in that direction.
-  explicit Image(Size size, double scale = 1);
+  /// A transparent image at the thread's current backing scale (1 unless a
+  /// BackingScaleScope says otherwise). A size that is negative or not a
+  /// number gives no pixels in that direction.
+  explicit Image(Size size);
+  /// A transparent image of `scale` pixels per point (1 when the scale is not
+  /// a positive number).
+  Image(Size size, double scale);
 
   Size size() const { return size_; }
   double scale() const { return scale_; }
@@ -40,6 +44,24 @@ class Image {
   Size size_;
   double scale_;
   std::shared_ptr<Surface> surface_;
+};
+
+/// The pixels per point of images made without a scale on this thread.
+double currentBackingScaleFactor();
+
+/// Makes `scale` the thread's backing scale for the scope's lifetime, as a
+/// window's screen gives its scale to the images drawn for it: pictures
+/// drawn for a scale-2 window get twice the pixels in each direction without
+/// their drawing code knowing. Scopes nest.
+class BackingScaleScope {
+ public:
+  explicit BackingScaleScope(double scale);
+  ~BackingScaleScope();
+  BackingScaleScope(const BackingScaleScope&) = delete;
+  BackingScaleScope& operator=(const BackingScaleScope&) = delete;
+
+ private:
+  double previous_;
 };
 
 }  // namespace vantel::platform

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "vantel/platform/appkit/appearance.hpp"
 #include "vantel/platform/appkit/geometry.hpp"
 #include "vantel/platform/appkit/image.hpp"
 
@@ -21,6 +23,11 @@ enum class ImageScaling : int {
 /// A view that shows one image.
 class ImageView {
  public:
+  /// Draws the view's picture anew at a size in points. The images it makes
+  /// take the current backing scale, its named colours the current drawing
+  /// appearance.
+  using DrawingHandler = std::function<Image(Size size)>;
+
   explicit ImageView(Rect frame) : frame_(frame) {}
 
   Rect frame() const { return frame_; }
@@ -28,11 +35,19 @@ class ImageView {
   void setImage(Image image) { image_ = std::move(image); }
   ImageScaling imageScaling() const { return scaling_; }
   void setImageScaling(ImageScaling scaling) { scaling_ = scaling; }
+  /// Lets a window that shows the view draw its picture for its own scale
+  /// and appearance; without one, every window shows the image as it is.
+  void setDrawingHandler(DrawingHandler handler) { drawingHandler_ = std::move(handler); }
+
+  /// The picture for a window of `scale` pixels per point in `appearance`:
+  /// drawn anew at the frame's size by the drawing handler, or the image.
+  std::optional<Image> imageForWindow(double scale, Appearance appearance) const;
 
  private:
   Rect frame_;
   std::optional<Image> image_;
   ImageScaling scaling_ = ImageScaling::proportionallyDown;
+  DrawingHandler drawingHandler_;
 };
 
 /// Owns a view and says how large it would like to be shown.

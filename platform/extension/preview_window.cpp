@@ -1,74 +1,110 @@
 #include "vantel/platform/extension/preview_window.hpp"
 
-#include <gtk/gtk.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <stdexcept>
+#include <vector>
+
+#include "vantel/platform/appkit/appearance.hpp"
+#include "vantel/platform/appkit/color.hpp"
 #include "vantel/platform/appkit/internal/image_surface.hpp"
+#include "vantel/platform/extension/window/window_library.hpp"
 
 namespace vantel::platform::extension {
 namespace {
 
-// The image's pixels as a texture: Cairo's ARGB32 is premultiplied BGRA in
-// memory on little-endian machines, premultiplied ARGB on big-endian ones.
-GdkTexture* textureOf(const Image& image) {
+// The window class, application id and desktop entry name alike.
+constexpr const char* programName = "vantel-quicklook";
+
+// The folders that the executable's own libraries are searched in, its run
+// path among them with $ORIGIN expanded.
+std::vector<std::string> librarySearchPath() {
+  void* program = dlopen(nullptr, RTLD_NOW);
+  Dl_serinfo size;
+  if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
+  std::vector<Dl_serinfo> buffer(size.dls_size / sizeof(Dl_serinfo) + 1);
+  Dl_serinfo* info = buffer.data();
+  *info = size;
+  if (dlinfo(program, RTLD_DI_SERINFO, info) != 0) return {};
+  std::vector<std::string> folders;
+  for (unsigned i = 0; i < info->dls_cnt; ++i) folders.emplace_back(info->dls_serpath[i].dls_name);
+  return folders;
+}
+
+// dlopen looks in the executable's run path, which leads to the library
+// (lib/<triplet>/vantel beside bin when installed, beside the executable in
+// the build tree), unless an interposed dlopen makes another library the
+// caller, as AddressSanitizer's does: then the run path is searched here.
+void* openWindowLibrary() {
+  if (void* handle = dlopen(window::Library::fileName, RTLD_NOW | RTLD_LOCAL)) return handle;
+  const std::string notFound = dlerror();
+  for (const std::string& folder : librarySearchPath()) {
+    const std::string path = folder + "/" + window::Library::fileName;
+    if (::access(path.c_str(), F_OK) != 0) continue;
+    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    throw std::runtime_error(std::string("cannot load the preview window: ") + dlerror());
+  }
+  throw std::runtime_error("cannot load the preview window: " + notFound);
+}
+
+// The window library, loaded on first use.
+const window::Library& windowLibrary() {
+  static const window::Library* const library = [] {
+    void* handle = openWindowLibrary();
+    const auto* found = static_cast<const window::Library*>(dlsym(handle, window::Library::symbol));
+    if (found == nullptr || found->version != window::Library::currentVersion)
+      throw std::runtime_error(std::string("cannot load the preview window: ") + window::Library::fileName +
+                               " is not the one this program was built with");
+    return found;
+  }();
+  return *library;
+}
+
+window::ContentFit contentFit(ImageScaling scaling) {
+  switch (scaling) {
+    case ImageScaling::proportionallyUpOrDown: return window::ContentFit::contain;
+    case ImageScaling::axesIndependently: return window::ContentFit::fill;
+    case ImageScaling::proportionallyDown:
+    case ImageScaling::none: return window::ContentFit::scaleDown;
+  }
+  return window::ContentFit::contain;
+}
+
+// The image's pixels, held by a copy of the image (copies share them), and
+// the window background of the appearance it was drawn in.
+window::Picture pictureOf(const Image& image, Appearance appearance) {
   cairo_surface_t* surface = image.surface().surface;
   cairo_surface_flush(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  GBytes* bytes = g_bytes_new(cairo_image_surface_get_data(surface),
-                              static_cast<gsize>(stride) * static_cast<gsize>(image.pixelHeight()));
-  const GdkMemoryFormat format =
-      G_BYTE_ORDER == G_LITTLE_ENDIAN ? GDK_MEMORY_B8G8R8A8_PREMULTIPLIED : GDK_MEMORY_A8R8G8B8_PREMULTIPLIED;
-  GdkTexture* texture =
-      gdk_memory_texture_new(image.pixelWidth(), image.pixelHeight(), format, bytes, static_cast<gsize>(stride));
-  g_bytes_unref(bytes);
-  return texture;
-}
-
-GtkContentFit contentFit(ImageScaling scaling) {
-  switch (scaling) {
-    case ImageScaling::proportionallyUpOrDown: return GTK_CONTENT_FIT_CONTAIN;
-    case ImageScaling::axesIndependently: return GTK_CONTENT_FIT_FILL;
-    case ImageScaling::proportionallyDown:
-    case ImageScaling::none: return GTK_CONTENT_FIT_SCALE_DOWN;
-  }
-  return GTK_CONTENT_FIT_CONTAIN;
-}
-
-gboolean closeOnKey(GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer window) {
-  if (keyval == GDK_KEY_Escape || keyval == GDK_KEY_space) {
-    gtk_window_destroy(GTK_WINDOW(window));
-    return TRUE;
-  }
-  return FALSE;
+  window::Picture picture{image.pixelWidth(),
+                          image.pixelHeight(),
+                          cairo_image_surface_get_stride(surface),
+                          cairo_image_surface_get_data(surface),
+                          std::make_shared<const Image>(image),
+                          image.size().width,
+                          image.size().height};
+  const DrawingAppearanceScope scope(appearance);
+  double alpha = 1;
+  Color::windowBackgroundColor().getRed(picture.background[0], picture.background[1], picture.background[2], alpha);
+  return picture;
 }
 
 }  // namespace
 
-bool displayAvailable() { return gtk_init_check(); }
+bool displayAvailable() { return windowLibrary().displayAvailable(programName); }
 
 void showPreviewWindow(const ImageView& view, Size contentSize, const std::string& title) {
-  GtkWidget* window = gtk_window_new();
-  gtk_window_set_title(GTK_WINDOW(window), title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), static_cast<int>(contentSize.width),
-                              static_cast<int>(contentSize.height));
-
-  GtkWidget* picture = gtk_picture_new();
-  if (view.image()) {
-    GdkTexture* texture = textureOf(*view.image());
-    gtk_picture_set_paintable(GTK_PICTURE(picture), GDK_PAINTABLE(texture));
-    g_object_unref(texture);
-  }
-  gtk_picture_set_can_shrink(GTK_PICTURE(picture), TRUE);
-  gtk_picture_set_content_fit(GTK_PICTURE(picture), contentFit(view.imageScaling()));
-  gtk_window_set_child(GTK_WINDOW(window), picture);
-
-  GtkEventController* keys = gtk_event_controller_key_new();
-  g_signal_connect(keys, "key-pressed", G_CALLBACK(closeOnKey), window);
-  gtk_widget_add_controller(window, keys);
-
-  bool open = true;
-  g_signal_connect_swapped(window, "destroy", G_CALLBACK(+[](bool* flag) { *flag = false; }), &open);
-  gtk_window_present(GTK_WINDOW(window));
-  while (open) g_main_context_iteration(nullptr, TRUE);
+  window::Content content;
+  content.title = title;
+  content.width = contentSize.width;
+  content.height = contentSize.height;
+  content.fit = contentFit(view.imageScaling());
+  content.draw = [&view](double scale, bool dark) {
+    const Appearance appearance = dark ? Appearance::darkAqua : Appearance::aqua;
+    const auto image = view.imageForWindow(scale, appearance);
+    return image ? pictureOf(*image, appearance) : window::Picture{};
+  };
+  windowLibrary().show(content);
 }
 
 }  // namespace vantel::platform::extension

@@ -48,14 +48,15 @@ int main(int argc, char** argv) {
   if (!url) return fail("\"" + files[0] + "\" is not a local file path or file:// URI");
   if (output && output->empty()) return usageError("--output needs a file name");
 
-  // Ask for a display before any work, so that its absence is reported as such.
-  if (!output && !vantel::platform::extension::displayAvailable())
-    return fail("no display to show the preview on (set DISPLAY or WAYLAND_DISPLAY, or use --output OUT.png)");
   // Without a window only the drawing layer needs fonts, and its in-memory
   // configuration writes no font cache; the system's would.
   if (output) vantel::platform::useDrawingFontsOnly();
 
   try {
+    // Ask for a display before any work, so that its absence is reported as such.
+    if (!output && !vantel::platform::extension::displayAvailable())
+      return fail("no display to show the preview on (set DISPLAY or WAYLAND_DISPLAY, or use --output OUT.png)");
+
     const auto controller = vantel::platform::extension::previewExtension.makePrincipal();
     auto* previewing = dynamic_cast<vantel::platform::PreviewingController*>(controller.get());
     if (previewing == nullptr) return fail("the principal class cannot prepare previews");

@@ -1,8 +1,10 @@
 // vantel-thumbnailer: the freedesktop thumbnailer entry. It turns the host's
 // command line into one thumbnail request, runs the reply's drawing
 // procedure in memory and only then writes OUTPUT, in place.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,10 @@ namespace {
 constexpr const char* program = "vantel-thumbnailer";
 constexpr int defaultSize = 256;
 constexpr int maximumSize = 4096;
+// Hosts ask for 512 and 1024 pixels on screens of scale 2 and more: above
+// this a request is for this many points at a scale, so that a large
+// thumbnail is the 256 one drawn sharper, not a layout of smaller texts.
+constexpr int largestPointSize = 256;
 
 constexpr const char* usage =
     "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
@@ -84,8 +90,9 @@ int main(int argc, char** argv) {
 
   try {
     const auto provider = vantel::platform::extension::thumbnailExtension.makePrincipal();
+    const double points = std::min(arguments.size, largestPointSize);
     auto request = std::make_shared<const vantel::platform::FileThumbnailRequest>(
-        vantel::platform::FileThumbnailRequest{*url, {double(arguments.size), double(arguments.size)}, {0, 0}, 1});
+        vantel::platform::FileThumbnailRequest{*url, {points, points}, {0, 0}, arguments.size / points});
     std::shared_ptr<vantel::platform::ThumbnailReply> reply;
     std::optional<vantel::platform::CocoaError> error;
     int calls = 0;
@@ -99,9 +106,12 @@ int main(int argc, char** argv) {
     if (error) return fail(error->what());
     if (!reply) return fail("the thumbnail provider gave no reply for \"" + url->path() + "\"");
 
-    vantel::platform::Image image(reply->contextSize());
+    // The context is in points, its pixels at the request's scale; pictures
+    // drawn for it get that scale too.
+    vantel::platform::Image image(reply->contextSize(), request->scale);
     bool drew = false;
     {
+      const vantel::platform::BackingScaleScope scale(request->scale);
       vantel::platform::ImageFocus focus(image);
       drew = reply->drawingBlock()(vantel::platform::GraphicsContext::current());
     }
@@ -112,6 +122,10 @@ int main(int argc, char** argv) {
     // OUTPUT removes it, one that cannot open it leaves it alone.
     vantel::platform::writeFile(png, vantel::platform::URL::fileURL(arguments.output),
                                 vantel::platform::WriteMode::inPlace);
+    // OUTPUT is written and closed, and nothing is left to say: the process
+    // ends here, without exit handlers and destructors that would free the
+    // fonts, font maps and caches piece by piece for the kernel to drop.
+    std::_Exit(0);
   } catch (const std::exception& unexpected) {
     return fail(unexpected.what());
   }

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/uuid.hpp"
@@ -57,10 +59,10 @@ void refuseUnlessRegularForReading(const URL& url, const struct stat& info) {
   if (!S_ISREG(info.st_mode)) throw CocoaError::notRegularFile(CocoaError::fileReadUnknown, url.path());
 }
 
-bool writeAll(int fd, const Data& data) {
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
   std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+  while (done < size) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -68,6 +70,57 @@ bool writeAll(int fd, const Data& data) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Writes the content to a descriptor: 0 or the errno value of the failed
+// write. Whatever it throws passes to the caller.
+using Content = std::function<int(int fd)>;
+
+Content contentOf(const Data& data) {
+  return [&data](int fd) { return writeAll(fd, data.data(), data.size()) ? 0 : errno; };
+}
+
+// A streamed write's bytes, gathered into writes of a useful size. After a
+// failed write the rest is dropped, and `finish` tells the error.
+class DescriptorSink final : public ByteSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) { buffer_.reserve(capacity); }
+
+  void write(const void* bytes, std::size_t count) override {
+    if (error_ != 0) return;
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    if (count > capacity - buffer_.size()) flush();
+    if (count >= capacity) {
+      if (error_ == 0 && !writeAll(fd_, first, count)) error_ = errno;
+      return;
+    }
+    buffer_.insert(buffer_.end(), first, first + count);
+  }
+
+  int finish() {
+    flush();
+    return error_;
+  }
+
+ private:
+  static constexpr std::size_t capacity = std::size_t{1} << 16;
+
+  void flush() {
+    if (error_ == 0 && !buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size())) error_ = errno;
+    buffer_.clear();
+  }
+
+  int fd_;
+  int error_ = 0;
+  std::vector<std::uint8_t> buffer_;
+};
+
+Content contentOf(const std::function<void(ByteSink&)>& produce) {
+  return [&produce](int fd) {
+    DescriptorSink sink(fd);
+    produce(sink);
+    return sink.finish();
+  };
 }
 
 // Where a write goes: a folder and a name in it.
@@ -136,9 +189,9 @@ std::string temporaryName() {
 
 // The new file gets the replaced file's permissions and the content, and is
 // forced to disk before it takes the target's place. 0 or the errno value.
-int fill(int fd, const Data& data, std::optional<mode_t> mode) {
+int fill(int fd, const Content& content, std::optional<mode_t> mode) {
   if (mode && ::fchmod(fd, *mode) != 0) return errno;
-  if (!writeAll(fd, data)) return errno;
+  if (const int error = content(fd)) return error;
   if (::fsync(fd) != 0) return errno;
   return 0;
 }
@@ -161,15 +214,15 @@ bool cannotLinkUnnamed(int error) { return error == ENOENT || error == EPERM; }
 
 // Writes through an unnamed file (O_TMPFILE) in the target's folder: until
 // it is linked there, nothing of it outlives the process, however that
-// ends. False when the file system has no unnamed files or they cannot be
-// linked here, with nothing left behind.
-bool writeUnnamed(const Data& data, const URL& url, int folder, const Destination& to, bool replace) {
+// ends, nor when the content throws. False when the file system has no
+// unnamed files or they cannot be linked here, with nothing left behind.
+bool writeUnnamed(const Content& content, const URL& url, int folder, const Destination& to, bool replace) {
   FileDescriptor file{::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
   if (file.fd < 0) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
     throwWriteError(url, errno);
   }
-  if (const int error = fill(file.fd, data, to.mode)) throwWriteError(url, error);
+  if (const int error = fill(file.fd, content, to.mode)) throwWriteError(url, error);
   if (!replace) {
     // The link fails when anything has the name, so the check and the step
     // are one: a file made meanwhile is kept.
@@ -199,8 +252,8 @@ bool writeUnnamed(const Data& data, const URL& url, int folder, const Destinatio
 }
 
 // For file systems without unnamed files: a named hidden file, removed on
-// every failure that the process survives.
-void writeNamed(const Data& data, const URL& url, int folder, const Destination& to, bool replace) {
+// every failure that the process survives, a content that throws too.
+void writeNamed(const Content& content, const URL& url, int folder, const Destination& to, bool replace) {
   std::string temporary;
   FileDescriptor file;
   // O_EXCL with mode 0666 lets the kernel apply the umask, as for any new file.
@@ -213,7 +266,14 @@ void writeNamed(const Data& data, const URL& url, int folder, const Destination&
     ::unlinkat(folder, temporary.c_str(), 0);
     throwWriteError(url, error);
   };
-  if (const int error = fill(file.fd, data, to.mode)) fail(error);
+  int filled = 0;
+  try {
+    filled = fill(file.fd, content, to.mode);
+  } catch (...) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    throw;
+  }
+  if (filled != 0) fail(filled);
   if (::close(std::exchange(file.fd, -1)) != 0) fail(errno);
   if (replace) {
     if (::renameat(folder, temporary.c_str(), folder, to.name.c_str()) != 0) fail(errno);
@@ -230,16 +290,16 @@ void writeNamed(const Data& data, const URL& url, int folder, const Destination&
   if (error != 0) throwWriteError(url, error);
 }
 
-void writeAtomically(const Data& data, const URL& url, bool replace) {
+void writeAtomically(const Content& content, const URL& url, bool replace) {
   // Only a replacement follows links; otherwise anything at the name, a
   // link too, is an existing file that is kept.
   const Destination to = replace ? replacedDestination(url) : destinationAt(url, url.path());
   FileDescriptor folder{::open(to.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
   if (folder.fd < 0) throwWriteError(url, errno);
-  if (!writeUnnamed(data, url, folder.fd, to, replace)) writeNamed(data, url, folder.fd, to, replace);
+  if (!writeUnnamed(content, url, folder.fd, to, replace)) writeNamed(content, url, folder.fd, to, replace);
 }
 
-void writeInPlace(const Data& data, const URL& url) {
+void writeInPlace(const Content& content, const URL& url) {
   const char* path = url.path().c_str();
   // As for reading, a FIFO or device is refused before it is opened, and the
   // open neither waits for a FIFO's reader nor truncates: until the
@@ -255,15 +315,25 @@ void writeInPlace(const Data& data, const URL& url) {
 
   // From here the file holds part of the content at most, which is worse
   // than none. The name goes only while it still leads to this file.
-  const auto fail = [&](int error) {
+  const auto discard = [&] {
     struct stat named {};
     if (::lstat(path, &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino)
       ::unlink(path);
     else if (file.fd >= 0)
       (void)!::ftruncate(file.fd, 0);
+  };
+  const auto fail = [&](int error) {
+    discard();
     throwWriteError(url, error);
   };
-  if (!writeAll(file.fd, data)) fail(errno);
+  int written = 0;
+  try {
+    written = content(file.fd);
+  } catch (...) {
+    discard();
+    throw;
+  }
+  if (written != 0) fail(written);
   if (::close(std::exchange(file.fd, -1)) != 0) fail(errno);
 }
 
@@ -310,9 +380,16 @@ Data readFile(const URL& url, std::size_t maximumBytes) {
 
 void writeFile(const Data& data, const URL& url, WriteMode mode) {
   if (mode == WriteMode::inPlace)
-    writeInPlace(data, url);
+    writeInPlace(contentOf(data), url);
   else
-    writeAtomically(data, url, mode == WriteMode::atomic);
+    writeAtomically(contentOf(data), url, mode == WriteMode::atomic);
+}
+
+void writeFile(const URL& url, WriteMode mode, const std::function<void(ByteSink&)>& produce) {
+  if (mode == WriteMode::inPlace)
+    writeInPlace(contentOf(produce), url);
+  else
+    writeAtomically(contentOf(produce), url, mode == WriteMode::atomic);
 }
 
 }  // namespace vantel::platform

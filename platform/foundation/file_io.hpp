@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "vantel/platform/foundation/data.hpp"
 #include "vantel/platform/foundation/url.hpp"
@@ -43,5 +44,21 @@ Data readFile(const URL& url, std::size_t maximumBytes = defaultMaximumFileBytes
 /// when the process is killed (unless the folder's file system has no unnamed
 /// files, where a killed write may leave a hidden `.vantel-*.tmp` file).
 void writeFile(const Data& data, const URL& url, WriteMode mode = WriteMode::atomic);
+
+/// Where a streamed write puts its bytes as they are made.
+class ByteSink {
+ public:
+  virtual void write(const void* bytes, std::size_t count) = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+/// As above, with the content made by `produce` while the file is written,
+/// so that it is never whole in memory. What `produce` throws passes
+/// unchanged, and the write then ends as a failed one does: an atomic write
+/// leaves the previous file and nothing else, an in-place one removes what
+/// it truncated.
+void writeFile(const URL& url, WriteMode mode, const std::function<void(ByteSink&)>& produce);
 
 }  // namespace vantel::platform

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the built library into a staging prefix, checks that every
 # installed header compiles alone with nothing but the installed include
-# folder and names no third-party type, then builds and runs a small
-# program against it: once with find_package, once with pkg-config.
+# folder and names no third-party type, then builds and runs small programs
+# against it: once with find_package, once with pkg-config; one uses the
+# core alone, and must need no drawing library, the other draws a palette
+# picture.
 set -euo pipefail
 build_dir=$1 work=$2 cxx=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,12 +33,26 @@ while IFS= read -r header; do
 done < <(find "$include" -name '*.hpp' | sort)
 [[ $status -eq 0 ]] || exit $status
 
+# Fails when the program needs Cairo, Pango or fontconfig.
+draws_nothing() {
+  if readelf -d "$1" | grep -E 'NEEDED.*(cairo|pango|fontconfig)'; then
+    echo "FAILED: $1 of the core alone needs a drawing library"
+    exit 1
+  fi
+}
+
 cmake -S "$here" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 "$work/cmake/consumer"
+draws_nothing "$work/cmake/consumer"
+"$work/cmake/render_consumer"
 
 pc_dir=$(dirname "$(find "$work/prefix" -name vantel.pc | head -n 1)")
 export PKG_CONFIG_PATH="$pc_dir${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 # shellcheck disable=SC2046
 "$cxx" -std=c++20 "$here/main.cpp" -o "$work/consumer-pc" $(pkg-config --cflags --libs vantel)
 "$work/consumer-pc"
+draws_nothing "$work/consumer-pc"
+# shellcheck disable=SC2046
+"$cxx" -std=c++20 "$here/render_main.cpp" -o "$work/render-consumer-pc" $(pkg-config --cflags --libs vantel-render)
+"$work/render-consumer-pc"

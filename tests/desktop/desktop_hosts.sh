@@ -61,6 +61,38 @@ fi
 left=$(ls -A "$work/sandbox-tmp" | grep -v '^out\.png$' || true)
 [[ -z "$left" ]] || { echo "FAILED: the thumbnailer left files in the sandbox's /tmp: $left"; status=1; }
 
+# Names that DejaVu Sans lacks glyphs for fall back to the installed fonts
+# inside the sandbox as outside it, emoji in colour: the picture is the same,
+# and its grey swatch leaves the emoji the only colour in it.
+names=$work/Names.color-palette
+printf '%s' '{"name": "Fruit 🍓 果物", "version": 1,
+  "colors": [{"name": "苺 Berry 🍋", "hex": "#808080", "opacity": 1, "colorSpace": "srgb"}]}' >"$names"
+"$hosts/in-gnome-sandbox" --input "$names" "$work/sandbox-names" "$thumbnailer" -s 256 \
+    /tmp/gnome-desktop-file-to-thumbnail.color-palette /tmp/out.png
+"$thumbnailer" -s 256 "$names" "$work/names-outside.png"
+if cmp -s "$work/sandbox-names/out.png" "$work/names-outside.png"; then
+  echo "sandbox picture of CJK and emoji names: identical"
+else
+  echo "FAILED: the picture of CJK and emoji names made in the sandbox differs"; status=1
+fi
+if [[ -f /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf ]]; then
+  coloured=$(/usr/bin/python3 - "$work/sandbox-names/out.png" <<'EOF'
+import sys, gi
+gi.require_version("GdkPixbuf", "2.0")
+from gi.repository import GdkPixbuf
+pixbuf = GdkPixbuf.Pixbuf.new_from_file(sys.argv[1])
+data, stride, step = pixbuf.get_pixels(), pixbuf.get_rowstride(), pixbuf.get_n_channels()
+print(sum(1 for y in range(pixbuf.get_height()) for x in range(pixbuf.get_width())
+          if max(p := data[y * stride + x * step:y * stride + x * step + 3]) - min(p) >= 48))
+EOF
+)
+  if ((coloured > 30)); then
+    echo "sandbox emoji: $coloured coloured pixels"
+  else
+    echo "FAILED: the emoji in the sandbox's picture are not in colour ($coloured coloured pixels)"; status=1
+  fi
+fi
+
 # The colours of the swatches a picture shows: the first twelve, over the
 # window background, as RRGGBB.
 swatch_colours() {

@@ -120,6 +120,9 @@ grep -qx 'Exec=vantel-thumbnailer -s %s %u %o' "$entry" || fail "unexpected Exec
 desktop=$share/applications/vantel-quicklook.desktop
 if [[ -f "$desktop" ]]; then
   desktop-file-validate "$desktop" || fail "$desktop is not valid"
+  # The window's class (the viewer's program name) names the entry, as Wayland's application id does.
+  [[ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" == "$(basename "$desktop" .desktop)" ]] ||
+    fail "$desktop: StartupWMClass is not the entry's name"
   [[ "$(listed "$desktop")" == "$installed" ]] || fail "$desktop lists $(listed "$desktop" | tr '\n' ' ')"
   [[ -x "$work/prefix/bin/$(sed -n 's/^TryExec=//p' "$desktop")" ]] || fail "the viewer is not installed"
   # "Open With" offers the viewer for each type (GIO drops entries whose TryExec is not on the PATH).

@@ -68,4 +68,5 @@ def main():
         print(text, count, *(box if count else []))
 
 
-main()
+if __name__ == "__main__":
+    main()

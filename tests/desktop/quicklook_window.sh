@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Opens the preview window under Xvfb and looks at it: the swatch colours are
-# on screen, the picture keeps its aspect ratio when the window is resized,
-# and Escape closes the window. Exit 77 (skipped) where Xvfb cannot run.
+# on screen, the window class is the desktop entry's StartupWMClass, the
+# picture keeps its aspect ratio when the window is resized, and Escape
+# closes the window. Exit 77 (skipped) where Xvfb cannot run.
+#   quicklook_window.sh QUICKLOOK EXAMPLE DESKTOP_ENTRY
 set -euo pipefail
-quicklook=$1 example=$2
+quicklook=$1 example=$2 entry=$3
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb import xdotool xwininfo python3; do
+for tool in Xvfb import xdotool xwininfo xprop python3; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
 
@@ -51,6 +53,13 @@ if grep -q ' 0$' <<<"$found" || [[ $(awk '$2 < 10000' <<<"$found" | wc -l) -ne 0
   echo "FAILED: the swatch colours are not on screen"
   exit 1
 fi
+# Docks and window lists match the window to its entry by the class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+classes=$(xprop -id "$window" WM_CLASS)
+echo "$classes"
+[[ -n "$wm_class" && "$classes" == "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ]] ||
+  { echo "FAILED: the window class is not the desktop entry's StartupWMClass (${wm_class:-none})"; exit 1; }
+
 ratio() { awk -v c="$1" '$1 == c { printf "%.3f\n", ($5 - $3 + 1) / ($6 - $4 + 1) }' <<<"$2"; }
 before=$(ratio $coral "$found")
 

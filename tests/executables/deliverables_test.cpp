@@ -73,6 +73,54 @@ TEST(Thumbnailer, WritesAPictureOfTheRequestedSize) {
   }
 }
 
+// Hosts ask for 512 and 1024 on screens of scale 2 and 4. Such a thumbnail
+// is the 256 picture drawn at that scale: box-filtered down to 256 it is the
+// 256 thumbnail, text included, and it is sharper than that one enlarged.
+TEST(Thumbnailer, LargeSizesAreThe256PictureAtAScale) {
+  vantel::test::TemporaryFolder folder;
+  const std::string wrapping = folder.file("wrapping.color-palette");
+  vantel::test::writeText(wrapping, R"({"name": "Labels \u00E0 la carte", "version": 1, "colors": [
+      {"name": "A name long enough to wrap over three lines", "hex": "#336699", "opacity": 1, "colorSpace": "srgb"},
+      {"name": "Sand", "hex": "#D8C8A0", "opacity": 0.6, "colorSpace": "srgb"},
+      {"name": "Moss green, second of five", "hex": "#4A7A3A", "opacity": 1, "colorSpace": "srgb"},
+      {"name": "Ink", "hex": "#101820", "opacity": 1, "colorSpace": "srgb"},
+      {"name": "The last one, alone in its row", "hex": "#AA3344", "opacity": 1, "colorSpace": "srgb"}]})");
+  for (const std::string& input : {example, wrapping}) {
+    const std::string small = folder.file("256.png");
+    ASSERT_EQ(runProcess({thumbnailer, "-s", "256", input, small}).status, 0);
+    const PNGFile reference(small);
+    for (const int scale : {2, 4}) {
+      const std::string large = folder.file("large.png");
+      const auto result = runProcess({thumbnailer, "-s", std::to_string(256 * scale), input, large});
+      ASSERT_EQ(result.status, 0) << result.err;
+      const PNGFile png(large);
+      ASSERT_EQ(png.width(), 256 * scale);
+      int largest = 0, sharper = 0;
+      double total = 0;
+      for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y) {
+          const auto expected = reference.at(x, y);
+          for (int c = 0; c < 3; ++c) {
+            int sum = 0;
+            for (int dx = 0; dx < scale; ++dx)
+              for (int dy = 0; dy < scale; ++dy) {
+                const int value = png.at(x * scale + dx, y * scale + dy)[c];
+                sum += value;
+                if (c == 0 && std::abs(value - expected[c]) > 48) ++sharper;
+              }
+            const int difference = std::abs(sum / (scale * scale) - expected[c]);
+            largest = std::max(largest, difference);
+            total += difference;
+          }
+        }
+      const std::string what = input + " at " + std::to_string(256 * scale);
+      EXPECT_LE(largest, 24) << what;
+      EXPECT_LT(total / (256 * 256 * 3), 0.5) << what;
+      EXPECT_GT(sharper, 200) << what << " is the 256 picture enlarged";
+    }
+  }
+}
+
 TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
   vantel::test::TemporaryFolder folder;
   std::filesystem::create_directory(folder.file("My Palettes"));
@@ -255,6 +303,23 @@ TEST(QuickLook, WritesThePreviewWithoutADisplay) {
   EXPECT_EQ(png.height(), 480);
   expectClose(png.at(12 + 616 / 6.0, 12 + 204), composited({0xFF, 0x57, 0x33}, 1), "first swatch");
   EXPECT_EQ(folder.listing(), "preview.png\n");
+}
+
+TEST(QuickLook, OnlyTheWindowLoadsGTK) {
+  vantel::test::TemporaryFolder folder;
+  // The dynamic linker names every library it loads; the window path loads
+  // GTK (before it finds no display), so the check can see it.
+  const std::vector<std::string> environment{"DISPLAY", "WAYLAND_DISPLAY", "LD_DEBUG=libs"};
+  const auto written = runProcess({quicklook, "--output", folder.file("preview.png"), example}, environment);
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_NE(written.err.find("libcairo.so"), std::string::npos) << "LD_DEBUG printed nothing";
+  EXPECT_EQ(written.err.find("libgtk-4.so"), std::string::npos);
+  EXPECT_EQ(written.err.find("libvantel-preview-window.so"), std::string::npos);
+
+  const auto window = runProcess({quicklook, example}, environment);
+  EXPECT_EQ(window.status, 1);
+  EXPECT_NE(window.err.find("libvantel-preview-window.so"), std::string::npos);
+  EXPECT_NE(window.err.find("libgtk-4.so"), std::string::npos);
 }
 
 TEST(QuickLook, ReportsErrors) {
@@ -483,6 +548,59 @@ TEST(Entries, ReadOptionsAlike) {
   result = runProcess({"/bin/sh", "-c", inFolder + "-o -p.png -- -s7.color-palette", folder.path(), quicklook});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(PNGFile(folder.file("-p.png")).width(), 640);
+}
+
+// Pictures never read the system's font configuration (GNOME's sandbox has
+// none): with it missing, fontconfig would complain on stderr. Names that
+// fall back to the installed fonts come out the same as with it.
+TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
+  vantel::test::TemporaryFolder folder;
+  const std::string names = folder.file("names.color-palette");
+  vantel::test::writeText(names, R"({"name": "Fruit \uD83C\uDF53 \u679C\u7269", "version": 1,
+      "colors": [{"name": "\u82FA Berry", "hex": "#CC2244", "opacity": 1, "colorSpace": "srgb"}]})");
+  const std::string missing = "FONTCONFIG_FILE=" + folder.file("missing.conf");
+  for (const std::string& input : {example, names}) {
+    const std::vector<std::vector<std::string>> runs = {{thumbnailer, input, "OUT"},
+                                                        {quicklook, "--output", "OUT", input}};
+    for (const auto& run : runs) {
+      std::vector<std::string> plain = run, without = run;
+      std::replace(plain.begin(), plain.end(), std::string("OUT"), folder.file("plain.png"));
+      std::replace(without.begin(), without.end(), std::string("OUT"), folder.file("without.png"));
+      ASSERT_EQ(runProcess(plain).status, 0);
+      const auto result = runProcess(without, {missing, "DISPLAY", "WAYLAND_DISPLAY"});
+      EXPECT_EQ(result.status, 0) << run[0];
+      EXPECT_EQ(result.err, "") << run[0] << " " << input;
+      EXPECT_EQ(vantel::test::readText(folder.file("without.png")), vantel::test::readText(folder.file("plain.png")))
+          << run[0] << " " << input;
+    }
+  }
+}
+
+// Each executable loads only the libraries of what it does: the command
+// line draws nothing, the thumbnailer shows no window, and only zip- and
+// XML-based palettes load the libraries that read those.
+TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
+  vantel::test::TemporaryFolder folder;
+  const std::vector<std::string> drawing{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
+  const std::vector<std::string> containers{"libzip", "libxml2", "libcrypto"};
+  std::vector<std::string> neither = drawing;
+  neither.insert(neither.end(), containers.begin(), containers.end());
+  const struct {
+    std::vector<std::string> argv;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {{cli, "color", "#ff8000", "--json"}, neither},
+      {{cli, "show", example}, neither},
+      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, {"libgtk", "libgdk", "libzip", "libxml2"}},
+  };
+  for (const auto& c : cases) {
+    // The dynamic loader names every object it maps as "file=NAME".
+    const auto result = runProcess(c.argv, {"LD_DEBUG=files"});
+    ASSERT_EQ(result.status, 0) << c.argv[1];
+    ASSERT_NE(result.err.find("file=libc.so"), std::string::npos) << "no loader trace";
+    for (const auto& library : c.absent)
+      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << c.argv[1] << " loads " << library;
+  }
 }
 
 TEST(Entries, PrintTheirNameAndVersion) {

@@ -2,13 +2,20 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <charconv>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "test_support.hpp"
+#include "vantel/core/color/color_components.hpp"
+#include "vantel/core/color/color_models.hpp"
 #include "vantel/core/color/text_formats.hpp"
+#include "vantel/core/documents/export_format.hpp"
+#include "vantel/core/version.hpp"
+#include "vantel/core/documents/palette_export.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/exporters/exporter.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/platform/foundation/json_reader.hpp"
 #include "process.hpp"
@@ -28,6 +35,35 @@ test::ProcessResult vantel(std::vector<std::string> arguments, std::vector<std::
   return runProcess(arguments, environment);
 }
 
+// The text as one word of a POSIX shell command.
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// A shell command line, for pipes and redirections.
+test::ProcessResult shell(const std::string& command, std::vector<std::string> environment = {}) {
+  return runProcess({"/bin/sh", "-c", command}, environment);
+}
+
+// The command run on a pseudo-terminal by script(1); its output without the
+// terminal's carriage returns.
+test::ProcessResult onTerminal(const std::string& command, std::vector<std::string> environment) {
+  auto result = runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, environment);
+  std::erase(result.out, '\r');
+  return result;
+}
+
+std::string shortest(double value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// Opacities of colour lists were 32-bit floats in the file; the command line
+// prints them at that precision.
+bool storesFloats(const std::string& sourceFormat) { return sourceFormat == "CLR"; }
+
 // `show --json` must give exactly what the core imports, Lab entries converted.
 void expectShowJSONMatchesImport(const std::filesystem::path& file) {
   const auto result = vantel({"show", "--json", file.string()});
@@ -36,6 +72,7 @@ void expectShowJSONMatchesImport(const std::filesystem::path& file) {
       PaletteFileService::import(platform::URL::fileURL(file.string()), ImportOptions{.convertLab = true});
   platform::JSONDecoder decoder;
   const auto& root = decoder.parse(test::bytes(result.out));
+  EXPECT_EQ(root.member("file").string(), file.string());
   const auto name = root.member("name");
   const auto format = root.member("sourceFormat");
   const auto count = root.member("importedCount");
@@ -57,7 +94,11 @@ void expectShowJSONMatchesImport(const std::filesystem::path& file) {
       EXPECT_TRUE(colorName.isNull()) << file;
     }
     EXPECT_EQ(hex.string(), want.hex) << file;
-    EXPECT_EQ(opacity.number(), want.opacity) << file;
+    if (storesFloats(expected.sourceFormat)) {
+      EXPECT_EQ(static_cast<float>(opacity.number()), static_cast<float>(want.opacity)) << file;
+    } else {
+      EXPECT_EQ(opacity.number(), want.opacity) << file;
+    }
     EXPECT_EQ(space.string(), want.colorSpace.rawValue()) << file;
   });
 }
@@ -131,38 +172,61 @@ TEST(VantelCLI, ControlCharactersInNamesAndFileNamesPrintEscaped) {
   EXPECT_NE(failed.err.find("gone\\x1b[2J\\n.color-palette"), std::string::npos) << failed.err;
 }
 
-TEST(VantelCLI, ShowStartsLinesWithColourBlocksOnATrueColourTerminal) {
+TEST(VantelCLI, ColourBlocksFollowTheTerminalTheEnvironmentAndTheChoice) {
   if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "script(1) is not installed to make a terminal";
-  const std::string command = vantelCLI + " show " + example;
-  const auto coloured =
-      runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, {"COLORTERM=truecolor", "NO_COLOR"});
-  ASSERT_EQ(coloured.status, 0) << coloured.err;
-  EXPECT_NE(coloured.out.find("\x1b[48;2;255;87;51m  \x1b[0m 1  Coral"), std::string::npos) << coloured.out;
-  const auto plain =
-      runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, {"COLORTERM=truecolor", "NO_COLOR=1"});
-  EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;
-  const auto noTrueColour = runProcess({"/usr/bin/script", "-qec", command, "/dev/null"}, {"COLORTERM", "NO_COLOR"});
-  EXPECT_EQ(noTrueColour.out.find('\x1b'), std::string::npos) << noTrueColour.out;
+  const std::string trueColour = "\x1b[48;2;255;87;51m  \x1b[0m 1  Coral";
+  const std::string palette256 = "\x1b[48;5;203m  \x1b[0m 1  Coral";  // the cube's (5, 1, 1) for #FF5733
+  const struct {
+    bool terminal;
+    std::string options;
+    std::vector<std::string> environment;
+    std::string expected;  // empty: no escape codes at all
+  } cases[] = {
+      {true, "", {"COLORTERM=truecolor"}, trueColour},
+      {true, "", {"COLORTERM=24bit"}, trueColour},
+      {true, "", {"COLORTERM"}, palette256},
+      {true, "", {"COLORTERM=truecolor", "NO_COLOR=1"}, ""},
+      {true, "", {"COLORTERM", "NO_COLOR="}, palette256},  // an empty NO_COLOR asks for nothing
+      {true, "", {"COLORTERM=truecolor", "TERM=dumb"}, ""},
+      {true, "--color=never", {"COLORTERM=truecolor"}, ""},
+      {true, "--color=always", {"COLORTERM=truecolor", "NO_COLOR=1", "TERM=dumb"}, trueColour},
+      {false, "", {"COLORTERM=truecolor"}, ""},
+      {false, "--color always", {"COLORTERM"}, palette256},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> environment{"TERM=xterm-256color", "NO_COLOR"};
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+    const std::string command = vantelCLI + " show " + c.options + " " + quoted(example);
+    const auto result = c.terminal ? onTerminal(command, environment) : shell(command, environment);
+    const std::string what = (c.terminal ? "terminal " : "pipe ") + c.options + " " + c.environment.back();
+    ASSERT_EQ(result.status, 0) << what << ": " << result.err;
+    if (c.expected.empty()) {
+      EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << what << ": " << result.out;
+    } else {
+      EXPECT_NE(result.out.find("\n" + c.expected), std::string::npos) << what << ": " << result.out;
+    }
+  }
 }
 
-TEST(VantelCLI, ColorsMatchTheCoreFormats) {
-  const Palette palette = PaletteFileService::load(platform::URL::fileURL(example));
-  const std::pair<const char*, std::function<std::string(const PaletteColor&, std::size_t)>> formats[] = {
-      {"hex", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatHex(c); }},
-      {"hex-alpha", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatHex(c, true); }},
-      {"rgb", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatRGB(c); }},
-      {"rgba", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatRGBA(c); }},
-      {"hsl", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatHSL(c); }},
-      {"oklch", [](const PaletteColor& c, std::size_t) { return ColorEngine::formatOKLCH(c); }},
-      {"css-var", [](const PaletteColor& c,
-                     std::size_t i) { return ColorEngine::formatCSSVariable(c, "brand-" + std::to_string(i)); }},
+// The example's colours (Coral #FF5733, #FFC300 at 0.85, Deep Red #900C3F
+// at 0.5) in each text format, as a stylesheet would hold them.
+TEST(VantelCLI, ColorsInEveryTextFormat) {
+  const struct {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"hex", "#FF5733\n#FFC300\n#900C3F\n"},
+      {"hex-alpha", "#FF5733FF\n#FFC300D9\n#900C3F80\n"},
+      {"rgb", "rgb(255,87,51)\nrgb(255,195,0)\nrgb(144,12,63)\n"},
+      {"rgba", "rgba(255,87,51,1.00)\nrgba(255,195,0,0.85)\nrgba(144,12,63,0.50)\n"},
+      {"hsl", "hsl(11 100% 60%)\nhsl(46 100% 50%)\nhsl(-23 85% 31%)\n"},
+      {"oklch", "oklch(0.68 0.21 34)\noklch(0.85 0.17 86)\noklch(0.42 0.16 7)\n"},
+      {"css-var", "--brand-1: #FF5733;\n--brand-2: #FFC300;\n--brand-3: #900C3F;\n"},
   };
-  for (const auto& [format, make] : formats) {
-    std::string expected;
-    for (std::size_t i = 0; i < palette.colors.size(); ++i) expected += make(palette.colors[i], i + 1) + "\n";
-    const auto result = vantel({"colors", example, "--format", format, "--name", "brand"});
-    ASSERT_EQ(result.status, 0) << format << ": " << result.err;
-    EXPECT_EQ(result.out, expected) << format;
+  for (const auto& c : cases) {
+    const auto result = vantel({"colors", example, "--format", c.format, "--name", "brand"});
+    ASSERT_EQ(result.status, 0) << c.format << ": " << result.err;
+    EXPECT_EQ(result.out, c.text) << c.format;
   }
   EXPECT_EQ(vantel({"colors", example}).out, "#FF5733\n#FFC300\n#900C3F\n");
   EXPECT_EQ(vantel({"colors", example, "--format", "css-var"}).out.substr(0, 20), "--color-1: #FF5733;\n");
@@ -185,8 +249,12 @@ TEST(VantelCLI, ColorJSON) {
        R"x({"input":"#FF7F80","hex":"#FF7F80","opacity":1,"fingerprint":"#ff7f80|1.000","hexAlpha":"#FF7F80FF",)x"
        R"x("rgb":"rgb(255,127,128)","rgba":"rgba(255,127,128,1.00)","hsl":"hsl(-0 100% 75%)",)x"
        R"x("oklch":"oklch(0.74 0.16 21)","cssVariable":"--primary-color: #FF7F80;"})x"},
-      {{"zzz"},
-       R"x({"input":"zzz","hex":"#000000","opacity":1,"fingerprint":"#000000|1.000","hexAlpha":"#000000FF",)x"
+      {{"hsl(30 100% 50% / 0.5)"},
+       R"x({"input":"hsl(30 100% 50% \/ 0.5)","hex":"#FF8000","opacity":0.5,"fingerprint":"#ff8000|0.500",)x"
+       R"x("hexAlpha":"#FF800080","rgb":"rgb(255,128,0)","rgba":"rgba(255,128,0,0.50)","hsl":"hsl(30 100% 50%)",)x"
+       R"x("oklch":"oklch(0.73 0.19 53)","cssVariable":"--primary-color: #FF8000;"})x"},
+      {{"black"},
+       R"x({"input":"black","hex":"#000000","opacity":1,"fingerprint":"#000000|1.000","hexAlpha":"#000000FF",)x"
        R"x("rgb":"rgb(0,0,0)","rgba":"rgba(0,0,0,1.00)","hsl":"hsl(0 0% 0%)","oklch":"oklch(0.00 0.00 0)",)x"
        R"x("cssVariable":"--primary-color: #000000;"})x"},
   };
@@ -365,10 +433,420 @@ TEST(VantelCLI, SameUnderADecimalCommaLocale) {
   }
 }
 
-TEST(VantelCLI, Formats) {
-  EXPECT_EQ(vantel({"formats"}).out,
-            "json\tJSON\tjson\ncss\tCSS\tcss\nscss\tSCSS\tscss\ntailwind\tTailwind\tjs\nswift\tSwift\tswift\n"
-            "androidXML\tAndroid XML\txml\n");
+// One line per export format, in the core's order: id, name, extension.
+TEST(VantelCLI, FormatsListsTheCoreExportFormats) {
+  std::string expected;
+  for (const ExportFormat format : ExportFormat::allCases)
+    expected += std::string(format.id()) + "\t" + std::string(format.displayName()) + "\t" +
+                std::string(format.fileExtension()) + "\n";
+  EXPECT_EQ(vantel({"formats"}).out, expected);
 }
 
+TEST(VantelCLI, ColourTextsAsPeopleTypeThem) {
+  const struct {
+    std::string text;
+    std::string hex;
+    std::string opacity;
+  } colours[] = {
+      // CSS names, in any case, and transparent
+      {"red", "#FF0000", "1"},
+      {"RebeccaPurple", "#663399", "1"},
+      {"  navy\n", "#000080", "1"},
+      {"grey", "#808080", "1"},
+      {"lightgoldenrodyellow", "#FAFAD2", "1"},
+      {"transparent", "#000000", "0"},
+      // hex: CSS's four forms, with alpha in two; then what the hex rules take
+      {"#f80", "#FF8800", "1"},
+      {"#F80C", "#FF8800", "0.8"},
+      {"#ff800080", "#FF8000", shortest(128 / 255.0)},
+      {"ff8000", "#FF8000", "1"},
+      {"abc", "#AABBCC", "1"},
+      {"##F#F#F", "#FFFFFF", "1"},
+      {"#FF8000ZZ", "#FF8000", "1"},
+      {"\u00a0#0a0B0c\u2029", "#0A0B0C", "1"},
+      // rgb(): commas or spaces, numbers or percentages, / alpha, none, clamping
+      {"rgb(255,128,0)", "#FF8000", "1"},
+      {"rgba(255, 128, 0, 0.5)", "#FF8000", "0.5"},
+      {"rgb(100% 50% 0% / 25%)", "#FF8000", "0.25"},
+      {"rgb(255 none 0)", "#FF0000", "1"},
+      {"RGB(300 -5 127.5 / 2)", "#FF0080", "1"},
+      {"rgb(1e2 0 0)", "#640000", "1"},
+      {"rgba(0 0 255 / none)", "#0000FF", "0"},
+      // hsl(): the angle units, negative hues, none
+      {"hsl(30 100% 50%)", "#FF8000", "1"},
+      {"hsla(30deg, 100%, 50%, 0.5)", "#FF8000", "0.5"},
+      {"hsl(0.5turn 100% 50% / 50%)", "#00FFFF", "0.5"},
+      {"hsl(200grad 100% 50%)", "#00FFFF", "1"},
+      {"hsl(3.14159265rad 100% 50%)", "#00FFFF", "1"},
+      {"hsl(-90 100 50)", "#8000FF", "1"},
+      {"hsl(none 0% 50%)", "#808080", "1"},
+      // oklch(): numbers or percentages (100% chroma is 0.4), none, gamut clipping
+      {"oklch(1 0 0)", "#FFFFFF", "1"},
+      {"oklch(0% 0 none)", "#000000", "1"},
+      {"oklch(62.8% 0.2577 29.23 / 0.5)", "#FF0000", "0.5"},
+      {"oklch(73.19% 46.45% 52.98deg)", "#FF8000", "1"},
+      {"oklch(0.7 0.5 140)", "#00D500", "1"},  // linear (-0.27, 0.66, -0.21)
+  };
+  for (const auto& c : colours) {
+    const auto result = vantel({"color", "--json", c.text});
+    ASSERT_EQ(result.status, 0) << c.text << ": " << result.err;
+    platform::JSONDecoder decoder;
+    const auto& root = decoder.parse(test::bytes(result.out));
+    EXPECT_EQ(root.member("hex").string(), c.hex) << c.text;
+    EXPECT_EQ(shortest(root.member("opacity").number()), c.opacity) << c.text;
+  }
+  // --opacity wins over the text's alpha.
+  const auto overridden = vantel({"color", "#FF800080", "--opacity", "0.25"});
+  EXPECT_NE(overridden.out.find("hexAlpha: #FF800040\n"), std::string::npos) << overridden.out;
+
+  const std::string notColours[] = {
+      "zzz",
+      "#GGG",
+      "",
+      "#F8",
+      "#12345",
+      "bad colour",
+      "rgb(255,0,0",
+      "rgb(255, 0 0)",
+      "rgb(255 0 0 0)",
+      "rgb(255 0)",
+      "rgb(1. 2 3)",
+      "rgb(50% 0 0,)",
+      "rgb(none, 0, 0)",
+      "rgb(1 2 3 / 4 / 5)",
+      "rgb(nan 0 0)",
+      "rgb(1e999 0 0)",
+      "hsl(30, 100, 50)",
+      "hsl(30% 100% 50%)",
+      "oklch(0.5, 0.1, 30)",
+      "oklch(0.5 0.1 30px)",
+      "lab(50 20 30)",
+      "#\uff11\uff12\uff13\uff14\uff15\uff16",
+      "red\x1b[2J",
+  };
+  for (const std::string& text : notColours) {
+    const auto result = vantel({"color", text});
+    EXPECT_EQ(result.status, 1) << text;
+    EXPECT_EQ(result.out, "") << text;
+    if (text.find('\x1b') == std::string::npos) {
+      EXPECT_EQ(result.err, "vantel: not a colour: " + text + "\n") << text;
+    } else {
+      EXPECT_EQ(result.err, "vantel: not a colour: red\\x1b[2J\n");  // the terminal is not told to clear
+    }
+  }
+}
+
+// hsl() and oklch() read back the engine's own conversions of every hex
+// colour here, at full precision, to the same hex text.
+TEST(VantelCLI, HSLAndOKLCHTextsReadBackTheEnginesConversions) {
+  for (const char* hex : {"#FF8000", "#3366CC", "#00FF00", "#FF00FF", "#FF7F80", "#123456", "#FEDCBA", "#808080",
+                          "#000000", "#FFFFFF", "#0000FF", "#01FE02"}) {
+    const auto rgba = ColorEngine::rgbaComponents(hex, 1);
+    ASSERT_TRUE(rgba);
+    const auto hsl = ColorEngine::hsl(*rgba);
+    const auto oklch = ColorEngine::oklch(*rgba);
+    for (const std::string& text :
+         {"hsl(" + shortest(hsl.h) + " " + shortest(hsl.s) + "% " + shortest(hsl.l) + "%)",
+          "oklch(" + shortest(oklch.l) + " " + shortest(oklch.c) + " " + shortest(oklch.h) + ")"}) {
+      const auto result = vantel({"color", text});
+      ASSERT_EQ(result.status, 0) << text << ": " << result.err;
+      EXPECT_NE(result.out.find(std::string("\nhex: ") + hex + "\n"), std::string::npos) << text << "\n" << result.out;
+    }
+  }
+}
+
+TEST(VantelCLI, SeveralFilesWithOneFailing) {
+  test::TemporaryFolder folder;
+  const std::string missing = folder.file("missing.ase");
+  const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
+  const std::vector<std::string> files{example, missing, ase};
+  auto withFiles = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    return vantel(arguments);
+  };
+
+  const auto text = withFiles({"show"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(std::count(text.err.begin(), text.err.end(), '\n'), 1) << text.err;
+  EXPECT_TRUE(text.err.starts_with("vantel: " + missing + ": ")) << text.err;
+  EXPECT_TRUE(text.out.starts_with("==> " + example + " <==\nName: Warm Sunset\n")) << text.out;
+  EXPECT_NE(text.out.find("3  Deep Red  #900C3F  0.5   genericRGB\n\n==> " + ase + " <==\nName: sampler"),
+            std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.out.find(missing), std::string::npos);
+
+  const auto json = withFiles({"show", "--json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(std::count(json.err.begin(), json.err.end(), '\n'), 1) << json.err;
+  platform::JSONDecoder decoder;
+  const auto& array = decoder.parse(test::bytes(json.out));
+  ASSERT_EQ(array.count(), 2u) << json.out;
+  std::vector<std::string> shown;
+  array.forEachElement([&](const platform::JSONNode& palette) { shown.emplace_back(palette.member("file").string()); });
+  EXPECT_EQ(shown, (std::vector<std::string>{example, ase}));
+
+  const auto colours = withFiles({"colors"});
+  EXPECT_EQ(colours.status, 1);
+  EXPECT_EQ(colours.out, "==> " + example + " <==\n#FF5733\n#FFC300\n#900C3F\n\n==> " + ase +
+                             " <==\n#FFFFFF\n#C80032\n#FFF4BF\n#F1F1F1\n#F1A321\n");
+
+  // Every file failing still gives valid JSON; all good gives status 0.
+  const auto none = vantel({"show", "--json", missing, missing});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "[]\n");
+  EXPECT_EQ(vantel({"colors", example, ase}).status, 0);
+}
+
+TEST(VantelCLI, StandardInputBothWays) {
+  const std::filesystem::path inputs[] = {
+      fixtures / "ase" / "sampler_rgb-gray_group.ase",               // ASEF
+      fixtures / "clr" / "keyed_swiftgen_rgb-srgb-white-alpha.clr",  // bplist00
+      fixtures / "clr" / "ts_ibm-colors_device-rgb.clr",             // streamtyped
+      example,                                                       // JSON
+  };
+  for (const auto& file : inputs) {
+    const ImportResult expected =
+        PaletteFileService::import(platform::URL::fileURL(file.string()), ImportOptions{.convertLab = true});
+    // Through a pipe, which cannot be measured or reread.
+    const auto result = shell("cat " + quoted(file.string()) + " | " + vantelCLI + " show --json -");
+    ASSERT_EQ(result.status, 0) << file << ": " << result.err;
+    platform::JSONDecoder decoder;
+    const auto& root = decoder.parse(test::bytes(result.out));
+    EXPECT_EQ(root.member("file").string(), "-");
+    EXPECT_EQ(root.member("sourceFormat").string(), expected.sourceFormat) << file;
+    EXPECT_EQ(root.member("colors").count(), expected.palette.colors.size()) << file;
+  }
+  const std::string ase = quoted(inputs[0].string());
+  auto fromStandardInput = [&](const std::string& arguments, const std::string& input) {
+    return shell(vantelCLI + " " + arguments + " < " + input);
+  };
+  EXPECT_EQ(fromStandardInput("colors --from ase -", ase).out, "#FFFFFF\n#C80032\n#FFF4BF\n#F1F1F1\n#F1A321\n");
+  EXPECT_NE(fromStandardInput("show - --json", ase).out.find("\"name\" : \"stdin\""), std::string::npos);
+
+  const struct {
+    std::string arguments;
+    std::string input;
+    int status;
+    std::string message;
+  } failures[] = {
+      {"show -", "/dev/null", 1, "vantel: standard input: cannot tell the palette format from the content"},
+      {"show --from clr -", ase, 1, "vantel: standard input: "},
+      {"show --from gif -", ase, 2, "vantel: --from takes an extension"},
+      {"show --from ase " + ase, "/dev/null", 2, "vantel: --from names the format of standard input"},
+      {"show - -", ase, 2, "vantel: standard input (-) can be read only once"},
+      {"convert " + ase + " -o -", "/dev/null", 2, "vantel: standard output has no extension"},
+  };
+  for (const auto& c : failures) {
+    const auto result = fromStandardInput(c.arguments, c.input);
+    EXPECT_EQ(result.status, c.status) << c.arguments;
+    EXPECT_TRUE(result.err.starts_with(c.message)) << c.arguments << ": " << result.err;
+    EXPECT_EQ(result.out, "") << c.arguments;
+  }
+  // Standard input is read up to the import bound (256 MiB), no further.
+  const auto flood = shell("head -c 300000000 /dev/zero | " + vantelCLI + " show --from ase -");
+  EXPECT_EQ(flood.status, 1);
+  EXPECT_EQ(flood.err, "vantel: standard input: more than 256 MiB, too large to import\n");
+
+  // -o - writes the document to standard output, the same bytes the core
+  // encodes, and no status line.
+  const auto converted = vantel({"convert", example, "-o", "-", "--format", "color-palette"});
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(converted.out,
+            test::text(PaletteFileService::encode(PaletteFileService::load(platform::URL::fileURL(example)))));
+  EXPECT_EQ(converted.err, "");
+  test::TemporaryFolder folder;
+  const auto fromInput = fromStandardInput("convert - -o " + quoted(folder.file("in.color-palette")), ase);
+  ASSERT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(folder.file("in.color-palette"))).name, "stdin");
+}
+TEST(VantelCLI, AnUnknownCommandIsNamedWithTheNearest) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"shwo", "f.ase"}, "vantel: 'shwo' is not a vantel command; did you mean 'show'?\n"},
+      {{"colour", "#fff"}, "vantel: 'colour' is not a vantel command; did you mean 'color'?\n"},
+      {{"colrs", "f.ase"}, "vantel: 'colrs' is not a vantel command; did you mean 'colors'?\n"},
+      {{"exprot"}, "vantel: 'exprot' is not a vantel command; did you mean 'export'?\n"},
+      {{"help", "covnert"}, "vantel: 'covnert' is not a vantel command; did you mean 'convert'?\n"},
+      {{"foo"},
+       "vantel: 'foo' is not a vantel command (commands: show, colors, export, convert, merge, color, formats, "
+       "help)\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = vantel(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.arguments[0];
+    EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(VantelCLI, HelpOfEachCommandEndsWithExamplesAndExitStatuses) {
+  const std::string statuses =
+      "Exit status:\n"
+      "  0  success\n"
+      "  1  a file could not be read, imported or written (the other files still ran)\n"
+      "  2  a usage error\n";
+  for (const char* command : {"show", "colors", "export", "convert", "merge", "color", "formats"}) {
+    const auto help = vantel({"help", command});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_EQ(help.out, vantel({command, "--help"}).out) << command;
+    EXPECT_NE(help.out.find(std::string("Usage: vantel ") + command), std::string::npos) << help.out;
+    const auto examples = help.out.find("\nExamples:\n  vantel ");
+    ASSERT_NE(examples, std::string::npos) << help.out;
+    const std::string rest = help.out.substr(examples);
+    EXPECT_GE(std::count(rest.begin(), rest.end(), '\n') - 6, 2) << command << ": two or three examples";
+    EXPECT_TRUE(help.out.ends_with(statuses)) << help.out;
+  }
+  EXPECT_EQ(vantel({"help"}).out, vantel({"--help"}).out);
+  EXPECT_TRUE(vantel({"--help"}).out.ends_with(statuses));
+  EXPECT_EQ(vantel({"help", "show", "colors"}).status, 2);
+  EXPECT_EQ(vantel({"--version"}).out, std::string("vantel ") + vantel::version + "\n");
+}
+
+TEST(VantelCLI, OpacitiesAtThePrecisionTheFileStored) {
+  // The colour list holds the float nearest 0.8: it prints as 0.8.
+  const std::string list = (fixtures / "clr" / "keyed_swiftgen_rgb-srgb-white-alpha.clr").string();
+  EXPECT_NE(vantel({"show", list}).out.find("4  private          #FFFFFF  0.8  srgb\n"), std::string::npos);
+  EXPECT_NE(vantel({"show", "--json", list}).out.find("\"opacity\" : 0.8,"), std::string::npos);
+  // A document holds doubles: the same number prints as it stands there.
+  test::TemporaryFolder folder;
+  const std::string document = folder.file("floats.color-palette");
+  test::writeText(document, R"({"name": "F", "version": 1, "colors": [
+      {"hex": "#FFFFFF", "opacity": 0.800000011920929, "colorSpace": "srgb"},
+      {"hex": "#000000", "opacity": 0.85, "colorSpace": "srgb"}]})");
+  const auto shown = vantel({"show", document});
+  EXPECT_NE(shown.out.find("1    #FFFFFF  0.800000011920929  srgb\n2    #000000  0.85               srgb\n"),
+            std::string::npos)
+      << shown.out;
+  EXPECT_NE(vantel({"show", "--json", document}).out.find("\"opacity\" : 0.800000011920929,"), std::string::npos);
+}
+
+TEST(VantelCLI, ColumnsAlignByTerminalWidthOnATerminal) {
+  if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "script(1) is not installed to make a terminal";
+  test::TemporaryFolder folder;
+  const std::string document = folder.file("widths.color-palette");
+  // Six columns each: three wide ideographs; ASCII; fullwidth letters and an
+  // ASCII pair; a letter with a combining acute accent (seven bytes, five
+  // columns) and a space.
+  test::writeText(document, R"({"name": "W", "version": 1, "colors": [
+      {"name": "红梅色", "hex": "#F88A94", "opacity": 1, "colorSpace": "srgb"},
+      {"name": "Coral", "hex": "#FF5733", "opacity": 1, "colorSpace": "srgb"},
+      {"name": "ＡＢab", "hex": "#000000", "opacity": 0.5, "colorSpace": "srgb"},
+      {"name": "cafe\u0301", "hex": "#FFFFFF", "opacity": 1, "colorSpace": "srgb"}]})");
+  const auto result = onTerminal(vantelCLI + " show --color=never " + quoted(document), {"TERM=xterm-256color"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("1  红梅色  #F88A94  1    srgb\n"
+                            "2  Coral   #FF5733  1    srgb\n"
+                            "3  ＡＢab  #000000  0.5  srgb\n"
+                            "4  cafe\u0301    #FFFFFF  1    srgb\n"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST(VantelCLI, ConvertChoosesTheWriterByTheOutputExtension) {
+  test::TemporaryFolder folder;
+  const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
+  // An extension that no writer owns is refused before the input is read,
+  // and nothing is written.
+  for (const std::string name : {"out.txt", "out.PNG", "noextension", "out.color-palette.bak"}) {
+    for (const std::string& input : {ase, folder.file("missing.ase")}) {
+      const auto result = vantel({"convert", input, "-o", folder.file(name)});
+      EXPECT_EQ(result.status, 2) << name;
+      EXPECT_NE(result.err.find("no writer owns"), std::string::npos) << result.err;
+    }
+  }
+  EXPECT_EQ(folder.listing(), "");
+  // The extension in any case, or --format whatever the extension.
+  const std::string upper = folder.file("OUT.Color-Palette");
+  auto result = vantel({"convert", ase, "-o", upper});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, upper + ": 5 colors written\n");
+  result = vantel({"convert", ase, "-o", folder.file("out.txt"), "--format", "color-palette"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(folder.file("out.txt"))).colors.size(), 5u);
+  EXPECT_EQ(vantel({"convert", ase, "-o", folder.file("x.txt"), "--format", "gif"}).status, 2);
+  EXPECT_EQ(folder.listing(), "OUT.Color-Palette\nout.txt\n");
+
+  // A palette of more colours than the writer encodes at a time comes out
+  // as the core would encode it.
+  const std::string large = folder.file("large.color-palette");
+  ASSERT_EQ(
+      vantel({"convert", (fixtures / "clr" / "ts_namethatcolor_2014_1566-colors.clr").string(), "-o", large}).status,
+      0);
+  const Palette palette = PaletteFileService::load(platform::URL::fileURL(large));
+  EXPECT_EQ(palette.colors.size(), 1566u);
+  EXPECT_EQ(vantel({"convert", large, "-o", "-", "--format", "color-palette"}).out,
+            test::text(PaletteFileService::encode(palette)));
+
+  // Every other writer, by its extension: the core's bytes for the palette.
+  const Palette imported =
+      PaletteFileService::import(platform::URL::fileURL(ase), ImportOptions{.convertLab = true}).palette;
+  for (const char* extension : {"gpl", "ase", "ACO", "json", "css", "scss", "js", "swift", "xml"}) {
+    const std::string out = folder.file(std::string("written.") + extension);
+    const auto written = vantel({"convert", ase, "-o", out});
+    ASSERT_EQ(written.status, 0) << extension << ": " << written.err;
+    EXPECT_EQ(test::readText(out),
+              test::text(PaletteFileService::exportData(imported, *PaletteFileService::outputFormat(extension))))
+        << extension;
+  }
+}
+
+TEST(VantelCLI, ExportWritesToStandardOutputAFileOrAFolder) {
+  const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
+  const auto palette = [](const std::string& file) {
+    return PaletteFileService::import(platform::URL::fileURL(file), ImportOptions{.convertLab = true}).palette;
+  };
+  for (const auto c : ExportFormat::allCases) {
+    const ExportFormat format = c;
+    const auto result = vantel({"export", example, "--format", std::string(format.id())});
+    ASSERT_EQ(result.status, 0) << format.id() << ": " << result.err;
+    EXPECT_EQ(result.out, Exporter::exportText(palette(example), format)) << format.id();
+    EXPECT_EQ(result.err, "");
+  }
+
+  // Several files to standard output, headed, one failing.
+  test::TemporaryFolder folder;
+  const std::string missing = folder.file("missing.ase");
+  const auto several = vantel({"export", example, missing, ase, "--format", "css"});
+  EXPECT_EQ(several.status, 1);
+  EXPECT_TRUE(several.err.starts_with("vantel: " + missing + ": ")) << several.err;
+  EXPECT_EQ(several.out, "==> " + example + " <==\n" + Exporter::exportText(palette(example), ExportFormat::css) +
+                             "\n==> " + ase + " <==\n" + Exporter::exportText(palette(ase), ExportFormat::css));
+
+  // Several files into a folder, named after each input.
+  const auto intoFolder = vantel({"export", example, ase, "--format", "androidXML", "-o", folder.path()});
+  ASSERT_EQ(intoFolder.status, 0) << intoFolder.err;
+  EXPECT_EQ(intoFolder.out, "");
+  EXPECT_EQ(intoFolder.err, folder.file("warm-sunset.xml") + ": 3 colors written\n" +
+                                folder.file("sampler_rgb-gray_group.xml") + ": 5 colors written\n");
+  EXPECT_EQ(folder.listing(), "sampler_rgb-gray_group.xml\nwarm-sunset.xml\n");
+  EXPECT_EQ(test::readText(folder.file("warm-sunset.xml")),
+            Exporter::exportText(palette(example), ExportFormat::androidXML));
+  const auto again = vantel({"export", example, ase, "--format", "androidXML", "-o", folder.path()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(std::count(again.err.begin(), again.err.end(), '\n'), 2) << again.err;  // both kept, each reported
+  EXPECT_EQ(vantel({"export", example, ase, "--format", "androidXML", "-o", folder.path(), "--force"}).status, 0);
+
+  // One file to a file.
+  const std::string single = folder.file("tailwind.config.js");
+  ASSERT_EQ(vantel({"export", ase, "--format", "tailwind", "-o", single}).status, 0);
+  EXPECT_EQ(test::readText(single), Exporter::exportText(palette(ase), ExportFormat::tailwind));
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } usage[] = {
+      {{"export", ase, "--format", "gpl"}, "vantel: unknown export format \"gpl\""},
+      {{"export", ase, "--format", "CSS"}, "vantel: unknown export format \"CSS\""},
+      {{"export", ase}, "vantel: --format is required"},
+      {{"export", example, ase, "--format", "css", "-o", single}, "vantel: with several files, -o names a folder"},
+  };
+  for (const auto& c : usage) {
+    const auto result = vantel(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
+  }
+}
 }  // namespace

@@ -18,7 +18,7 @@ fi
 
 work=$(mktemp -d)
 cleanup() {
-  apt-get purge -y -qq vantel libvantel-dev >/dev/null 2>&1 || true
+  apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel libvantel-dev >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,7 +29,7 @@ status=0
 if lintian --fail-on error "${debs[@]}"; then echo "lintian: no errors"; else echo "FAILED: lintian"; status=1; fi
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
+apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
 files=$(dpkg -L vantel libvantel-dev | sort -u)
 
 # The installed thumbnailer through GNOME's factory, with the installed
@@ -51,14 +51,30 @@ if /usr/bin/vantel show "$work/Example.color-palette" | grep -q 'Warm Sunset'; t
 else
   echo "FAILED: the installed vantel show"; status=1
 fi
-if man -w vantel >/dev/null 2>&1; then
-  man vantel 2>/dev/null | grep -q . || { echo "FAILED: man vantel is empty"; status=1; }
+# The installed viewer finds its window library through its run path (only
+# the library can say that there is no display), and --output draws without it.
+if out=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/vantel-quicklook "$work/Example.color-palette" 2>&1) ||
+   ! grep -q 'no display' <<<"$out"; then
+  echo "FAILED: the installed viewer without a display: $out"; status=1
+else
+  echo "vantel-quicklook: finds its window library"
+fi
+if /usr/bin/vantel-quicklook --output "$work/preview.png" "$work/Example.color-palette" >/dev/null &&
+   [[ -s "$work/preview.png" ]]; then
+  echo "vantel-quicklook --output: ok"
+else
+  echo "FAILED: the installed vantel-quicklook --output"; status=1
+fi
+if man vantel 2>/dev/null | grep -q 'vantel'; then
   echo "man vantel: ok"
 else
-  echo "man vantel: no manual page installed yet"
+  echo "FAILED: man vantel shows no manual page"; status=1
 fi
+for program in vantel-thumbnailer vantel-quicklook; do
+  man -w "$program" >/dev/null 2>&1 || { echo "FAILED: no manual page for $program"; status=1; }
+done
 
-apt-get purge -y -qq vantel libvantel-dev >/dev/null
+apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel libvantel-dev >/dev/null
 left=$(while read -r f; do [[ -f "$f" || -L "$f" ]] && echo "$f"; done <<<"$files" || true)
 [[ -z "$left" ]] || { echo "FAILED: left after purge:"; echo "$left"; status=1; }
 grep -q 'application/vnd.vantel.palette+json' /usr/share/mime/types &&

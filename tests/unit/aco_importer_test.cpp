@@ -11,6 +11,7 @@
 
 #include "vantel/core/importers/aco_importer.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
+#include "byte_builders.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -18,19 +19,7 @@ using ACOError = ACOImporter::ACOError;
 
 namespace {
 
-// Byte builders for small Photoshop swatch files.
-using Bytes = platform::Data;
-
-Bytes& operator+=(Bytes& a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-Bytes operator+(Bytes a, const Bytes& b) { return a += b; }
-
-Bytes u16(std::uint16_t v) { return {std::uint8_t(v >> 8), std::uint8_t(v)}; }
-Bytes u32(std::uint32_t v) {
-  return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
-}
+using namespace test::binary;
 
 struct Swatch {
   std::uint16_t space;

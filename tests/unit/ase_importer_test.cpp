@@ -11,6 +11,7 @@
 #include "vantel/core/importers/internal/ase_color_block.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "byte_builders.hpp"
 #include "test_support.hpp"
 
 using namespace vantel;
@@ -19,24 +20,7 @@ using ASEError = ASEImporter::ASEError;
 namespace {
 
 // Byte builders for small swatch-exchange files.
-using Bytes = platform::Data;
-
-Bytes& operator+=(Bytes& a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-Bytes operator+(Bytes a, const Bytes& b) { return a += b; }
-
-Bytes u16(std::uint16_t v) { return {std::uint8_t(v >> 8), std::uint8_t(v)}; }
-Bytes u32(std::uint32_t v) {
-  return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
-}
-Bytes f32(float f) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  return u32(bits);
-}
-Bytes ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using namespace test::binary;
 
 Bytes header(std::uint32_t blockCount) { return ascii("ASEF") + u16(1) + u16(0) + u32(blockCount); }
 Bytes block(std::uint16_t type, const Bytes& body) { return u16(type) + u32(std::uint32_t(body.size())) + body; }

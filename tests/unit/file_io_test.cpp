@@ -278,4 +278,42 @@ TEST(WriteFile, InPlaceRemovesAFileItTruncatedWhenTheWriteFails) {
   EXPECT_EQ(folder.listing(), "");
 }
 
+// A streamed write puts the same bytes in place as a whole one, however the
+// producer cuts them; a producer that throws leaves what a failed write does.
+TEST(WriteFile, StreamedWritesEndAsWholeOnes) {
+  std::string expected;
+  const auto produce = [&expected](ByteSink& sink) {
+    // Pieces below, at and far beyond the sink's own buffer.
+    for (const std::size_t size : {1u, 100u, 65536u, 3u, 300000u, 65535u}) {
+      const std::string piece(size, static_cast<char>('a' + size % 26));
+      sink.write(piece.data(), piece.size());
+      expected += piece;
+    }
+  };
+  struct Failure {};
+  const auto thrower = [](ByteSink& sink) {
+    sink.write("part", 4);
+    throw Failure{};
+  };
+  for (const WriteMode mode : {WriteMode::atomic, WriteMode::atomicWithoutReplacing, WriteMode::inPlace}) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("p.color-palette");
+    expected.clear();
+    writeFile(URL::fileURL(path), mode, produce);
+    EXPECT_EQ(vantel::test::readText(path), expected) << static_cast<int>(mode);
+
+    const std::string fresh = folder.file("new.color-palette");
+    EXPECT_THROW(writeFile(URL::fileURL(fresh), mode, thrower), Failure);
+    EXPECT_EQ(folder.listing(), "p.color-palette\n") << static_cast<int>(mode);
+    if (mode == WriteMode::atomicWithoutReplacing) continue;
+    EXPECT_THROW(writeFile(URL::fileURL(path), mode, thrower), Failure);
+    if (mode == WriteMode::atomic) {
+      EXPECT_EQ(vantel::test::readText(path), expected);
+      EXPECT_EQ(folder.listing(), "p.color-palette\n");
+    } else {
+      EXPECT_EQ(folder.listing(), "");  // truncated, so removed
+    }
+  }
+}
+
 }  // namespace

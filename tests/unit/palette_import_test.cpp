@@ -82,6 +82,8 @@ TEST(PaletteImport, PhotoshopSwatchesAndTheLabOption) {
 TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
   std::string gpl = "GIMP Palette\nName: Many\n";
   for (int i = 0; i < 40; ++i) gpl += std::to_string(i) + " 0 0 c" + std::to_string(i) + "\n";
+  const platform::Data clr =
+      platform::readFile(platform::URL::fileURL((fixtures / "clr" / "ts_apple-ios_calibrated-rgb.clr").string()));
   const platform::Data ase =
       platform::readFile(platform::URL::fileURL((fixtures / "ase" / "sampler_rgb-gray_group.ase").string()));
   std::string document = R"({"name": "Many", "version": 1, "colors": [)";
@@ -112,6 +114,7 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
     std::int64_t total;
   } cases[] = {{"gpl", test::bytes(gpl), 40},
                {"ase", ase, 5},
+               {"clr", clr, 8},
                {"color-palette", test::bytes(document), 40},
                {"soc", test::bytes(soc), 40},
                {"swatches", test::zipArchive({{"Swatches.json", test::bytes(procreate)}}), 40},

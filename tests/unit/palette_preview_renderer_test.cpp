@@ -8,6 +8,7 @@
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/platform/appkit/appearance.hpp"
 #include "vantel/platform/appkit/drawing.hpp"
 #include "vantel/platform/appkit/drawing_record.hpp"
 #include "vantel/platform/appkit/internal/font_setup.hpp"
@@ -221,6 +222,36 @@ TEST(PalettePreviewRenderer, PixelsShowTheColoursOverTheBackground) {
   EXPECT_LT(darkest, 90);
 }
 
+TEST(PalettePreviewRenderer, TheDarkAppearanceChangesOnlyTheNamedColours) {
+  const Palette palette("Warm Sunset", {PaletteColor("Coral", "#FF5733")});
+  const platform::Data light = PalettePreviewRenderer::render(palette, {640, 480}).pngData();
+  std::vector<DrawingOperation> darkOperations;
+  platform::Data dark;
+  {
+    const platform::DrawingAppearanceScope scope(platform::Appearance::darkAqua);
+    darkOperations = record(palette, 640, 480);
+    dark = PalettePreviewRenderer::render(palette, {640, 480}).pngData();
+  }
+  EXPECT_EQ(PalettePreviewRenderer::render(palette, {640, 480}).pngData(), light);  // nothing stays dark
+
+  // The same operations, the header in the dark colours; the swatch and its white label as in light.
+  const auto lightOperations = record(palette, 640, 480);
+  ASSERT_EQ(darkOperations.size(), lightOperations.size());
+  EXPECT_EQ(std::get<FillOperation>(darkOperations[0]).color,
+            Color::colorWithRed(0x32 / 255.0, 0x32 / 255.0, 0x32 / 255.0, 1));
+  EXPECT_EQ(std::get<TextOperation>(darkOperations[1]).color, Color::colorWithRed(1, 1, 1, 0.85));
+  EXPECT_EQ(std::get<TextOperation>(darkOperations[2]).color, Color::colorWithRed(1, 1, 1, 0.55));
+  for (std::size_t i = 3; i < darkOperations.size(); ++i) EXPECT_EQ(darkOperations[i], lightOperations[i]) << i;
+
+  const test::PNGPixels png(dark);
+  EXPECT_EQ(png.at(600, 460), (std::array<int, 3>{0x32, 0x32, 0x32}));
+  EXPECT_EQ(png.at(300, 200), (std::array<int, 3>{0xFF, 0x57, 0x33}));
+  int brightest = 0;
+  for (int x = 12; x < 120; ++x)
+    for (int y = 444; y < 462; ++y) brightest = std::max(brightest, png.at(x, y)[0]);
+  EXPECT_GT(brightest, 190);  // light text on the dark background
+}
+
 using PalettePreviewRendererUnderADecimalCommaLocale = test::DecimalCommaLocale;
 
 TEST_F(PalettePreviewRendererUnderADecimalCommaLocale, DrawsTheSamePicture) {
@@ -252,6 +283,29 @@ TEST(DrawingFonts, NamesInOtherScriptsFallBackToInstalledFonts) {
   if (!std::filesystem::exists("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"))
     GTEST_SKIP() << "no CJK font is installed (scripts/install-deps.sh installs fonts-droid-fallback)";
   EXPECT_TRUE(platform::fonts::coversText("DIC-N701 \u7EA2\u6885\u8272 \u685C\u8272  \u3055\u304F\u3089", 9));
+}
+
+// Emoji come from the colour emoji font, in colour and at the text's size,
+// in the title and in labels alike.
+TEST(PalettePreviewRenderer, EmojiInNamesDrawInColourAtTheTextSize) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"))
+    GTEST_SKIP() << "no colour emoji font is installed (scripts/install-deps.sh installs fonts-noto-color-emoji)";
+  // A grey swatch, so that any colour in the picture is an emoji's.
+  const Palette palette("Fruit \U0001F353", {PaletteColor("Berry \U0001F34B", "#808080")});
+  const test::PNGPixels png(PalettePreviewRenderer::render(palette, {256, 256}).pngData());
+  // The title's line box above its drawing point, and the label's first line below the swatch's top.
+  const auto inTitleLine = [](int x, int y) { return x >= 12 && x < 132 && y >= 220 && y < 240; };
+  const auto inLabelLine = [](int x, int y) { return x >= 18 && x < 138 && y >= 170 && y < 194; };
+  int inTitle = 0, inLabel = 0, elsewhere = 0;
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 256; ++y) {
+      const auto [r, g, b] = png.at(x, y);
+      if (std::max({r, g, b}) - std::min({r, g, b}) < 48) continue;  // grey: text, background, swatch
+      ++(inTitleLine(x, y) ? inTitle : inLabelLine(x, y) ? inLabel : elsewhere);
+    }
+  EXPECT_GT(inTitle, 20);
+  EXPECT_GT(inLabel, 10);
+  EXPECT_EQ(elsewhere, 0);  // no emoji at its bitmap's size, spilling over the picture
 }
 
 // The texts as the drawing recorded them: the title, then each label.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vantel/core/color/platform_color_bridge.hpp"
+#include "vantel/platform/appkit/appearance.hpp"
 #include "vantel/platform/appkit/color.hpp"
 
 using namespace vantel;
@@ -62,6 +63,42 @@ TEST(PlatformColor, GreyCMYKAndCatalogueColours) {
   EXPECT_EQ(fromNamed.hex, "#000000");
   EXPECT_EQ(fromNamed.opacity, 0);
   EXPECT_EQ(fromNamed.colorSpace, PaletteColorSpace::srgb);
+}
+
+TEST(PlatformColor, NamedColoursFollowTheCurrentDrawingAppearance) {
+  using platform::Appearance;
+  const struct {
+    Appearance appearance;
+    std::array<double, 4> background, label, secondaryLabel;
+  } cases[] = {
+      {Appearance::aqua, {0xEC / 255.0, 0xEC / 255.0, 0xEC / 255.0, 1}, {0, 0, 0, 0.85}, {0, 0, 0, 0.5}},
+      {Appearance::darkAqua, {0x32 / 255.0, 0x32 / 255.0, 0x32 / 255.0, 1}, {1, 1, 1, 0.85}, {1, 1, 1, 0.55}},
+  };
+  for (const auto& c : cases) {
+    const platform::DrawingAppearanceScope scope(c.appearance);
+    const char* name = c.appearance == Appearance::aqua ? "aqua" : "darkAqua";
+    EXPECT_EQ(rgbaOf(Color::windowBackgroundColor()), c.background) << name;
+    EXPECT_EQ(rgbaOf(Color::labelColor()), c.label) << name;
+    EXPECT_EQ(rgbaOf(Color::secondaryLabelColor()), c.secondaryLabel) << name;
+    EXPECT_EQ(rgbaOf(Color::whiteColor()), (std::array<double, 4>{1, 1, 1, 1})) << name;  // the same in both
+  }
+}
+
+TEST(PlatformColor, AppearanceScopesNestAndDefaultToAqua) {
+  using platform::Appearance;
+  EXPECT_EQ(platform::currentDrawingAppearance(), Appearance::aqua);
+  const Color light = Color::labelColor();
+  {
+    const platform::DrawingAppearanceScope dark(Appearance::darkAqua);
+    {
+      const platform::DrawingAppearanceScope inner(Appearance::aqua);
+      EXPECT_EQ(Color::labelColor(), light);
+    }
+    EXPECT_EQ(platform::currentDrawingAppearance(), Appearance::darkAqua);
+    EXPECT_NE(Color::labelColor(), light);
+  }
+  EXPECT_EQ(platform::currentDrawingAppearance(), Appearance::aqua);
+  EXPECT_EQ(Color::labelColor(), light);
 }
 
 TEST(PlatformColor, SpacesCompareByIdentity) {

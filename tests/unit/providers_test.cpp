@@ -85,6 +85,47 @@ TEST(PreviewProvider, ShowsThePictureInAnImageView) {
   }
 }
 
+TEST(PreviewProvider, TheViewDrawsAgainForAWindowsScaleAndAppearance) {
+  test::TemporaryFolder folder;
+  const std::string path = folder.file("p.color-palette");
+  test::writeText(path, paletteText(3));  // #336699 swatches, the first from x = 14 points
+  PreviewProvider provider;
+  provider.preparePreviewOfFile(platform::URL::fileURL(path),
+                                [](std::optional<CocoaError> error) { EXPECT_FALSE(error); });
+  ASSERT_TRUE(provider.view() && provider.view()->image());
+  const platform::ImageView& view = *provider.view();
+  const platform::Data stored = view.image()->pngData();
+
+  // A light window at scale 1 shows what --output writes, byte for byte.
+  EXPECT_EQ(view.imageForWindow(1, platform::Appearance::aqua)->pngData(), stored);
+
+  const struct {
+    double scale;
+    platform::Appearance appearance;
+    int width, height;
+    std::uint32_t background;
+  } cases[] = {{2, platform::Appearance::aqua, 1280, 960, 0xECECECFF},
+               {2, platform::Appearance::darkAqua, 1280, 960, 0x323232FF},
+               {1.5, platform::Appearance::darkAqua, 960, 720, 0x323232FF}};
+  for (const auto& c : cases) {
+    const auto image = view.imageForWindow(c.scale, c.appearance);
+    ASSERT_TRUE(image) << c.scale;
+    EXPECT_EQ(image->size(), (platform::Size{640, 480})) << c.scale;
+    EXPECT_EQ(image->pixelWidth(), c.width) << c.scale;
+    EXPECT_EQ(image->pixelHeight(), c.height) << c.scale;
+    EXPECT_EQ(image->pixelRGBA(1, 1), c.background) << c.scale;
+    // Drawn at the scale, not stretched: the swatch edge falls between two pixels.
+    const int edge = static_cast<int>(14 * c.scale);
+    const int middle = c.height / 2;
+    EXPECT_EQ(image->pixelRGBA(edge - 1, middle), c.background) << c.scale;
+    EXPECT_EQ(image->pixelRGBA(edge, middle), 0x336699FFu) << c.scale;
+  }
+  // Drawing for a window leaves the provider's picture and the thread's state alone.
+  EXPECT_EQ(view.image()->pngData(), stored);
+  EXPECT_EQ(platform::currentDrawingAppearance(), platform::Appearance::aqua);
+  EXPECT_EQ(platform::currentBackingScaleFactor(), 1);
+}
+
 TEST(ThumbnailProvider, ReadErrorsGiveNoReply) {
   ThumbnailProvider provider;
   auto request = std::make_shared<const platform::FileThumbnailRequest>(

@@ -1,14 +1,92 @@
 #pragma once
 // Internal to the colour-list service: not installed.
 
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
 #include "vantel/platform/foundation/data.hpp"
 
 namespace vantel::platform::colorlist {
 
-/// Whether a binary property list is well formed in its outline (trailer,
-/// offset table, container references all within the data) and its
-/// containers nest at most a few levels, without cycles. libplist follows
-/// nesting by recursion, so only such lists are handed to it.
-bool bplistShapeIsSafe(const Data& bytes);
+/// A binary property list whose outline has been checked, read in place.
+/// Objects are found through the offset table and read from the bytes when
+/// asked for; nothing is copied or expanded, so an object that many
+/// references share costs no more than one that a single reference uses.
+class BplistShape {
+ public:
+  /// Thrown when an object is not what the reader asked for, or not a valid
+  /// object at all.
+  struct Damaged {};
+
+  enum class Kind : std::uint8_t {
+    null,
+    boolean,
+    integer,
+    real,
+    date,
+    data,
+    asciiString,
+    utf16String,
+    uid,
+    array,
+    set,
+    dictionary
+  };
+
+  /// One object, read where it lies.
+  struct Object {
+    Kind kind;
+    /// Bytes of data, an ASCII string or a number; code units of a UTF-16
+    /// string; references of an array or set; key-value pairs of a
+    /// dictionary.
+    std::uint64_t count;
+    /// The payload: bytes, big-endian code units, the value, or references.
+    std::span<const std::uint8_t> body;
+  };
+
+  /// The list when its trailer, offset table and every object reachable
+  /// from the top lie within the data, its containers nest at most a few
+  /// levels without cycles, and the graph, each shared object counted every
+  /// time it is referred to, stays small. Nothing otherwise.
+  static std::optional<BplistShape> check(const Data& bytes);
+
+  std::uint64_t top() const { return top_; }
+  /// The object with this index in the offset table.
+  Object object(std::uint64_t index) const;
+  /// The `i`-th reference of an array or set; of a dictionary, its keys
+  /// come first, then its values.
+  std::uint64_t reference(const Object& container, std::uint64_t i) const;
+  /// The value a dictionary holds under a string key; nothing when it has
+  /// no such key (the first of equal keys counts).
+  std::optional<std::uint64_t> value(const Object& dictionary, std::string_view key) const;
+  /// Whether the object is a string (either encoding) with this ASCII text.
+  static bool hasText(const Object& object, std::string_view text);
+  /// The unsigned value of an integer (its low 64 bits) or a UID.
+  static std::uint64_t unsignedValue(const Object& object);
+
+ private:
+  BplistShape(std::span<const std::uint8_t> objects, std::span<const std::uint8_t> offsetTable, std::size_t offsetSize,
+              std::size_t referenceSize, std::uint64_t objectCount, std::uint64_t top)
+      : objects_(objects),
+        offsetTable_(offsetTable),
+        offsetSize_(offsetSize),
+        referenceSize_(referenceSize),
+        objectCount_(objectCount),
+        top_(top) {}
+
+  // Where an object's marker sits. The offset table is the index of the
+  // objects, read in place: no object is looked for by walking others.
+  std::uint64_t offset(std::uint64_t index) const;
+  bool isSafe() const;
+
+  std::span<const std::uint8_t> objects_;  // the bytes before the offset table
+  std::span<const std::uint8_t> offsetTable_;
+  std::size_t offsetSize_;
+  std::size_t referenceSize_;
+  std::uint64_t objectCount_;
+  std::uint64_t top_;
+};
 
 }  // namespace vantel::platform::colorlist

@@ -1,15 +1,15 @@
-// The keyed archiver's form: a binary property list (read by libplist) whose
-// objects refer to each other by UID. The references are resolved here.
+// The keyed archiver's form: a binary property list, read in place, whose
+// objects refer to each other by UID. Each archived object is decoded at
+// most once and shared by every reference to it, so neither the references
+// nor the plist's own sharing multiply the work.
 #include <charconv>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string_view>
-
-#include <plist/plist.h>
+#include <unordered_map>
 
 #include "vantel/platform/appkit/internal/bplist_shape.hpp"
 #include "vantel/platform/appkit/internal/color_list_entries.hpp"
+#include "vantel/platform/foundation/byte_reader.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::platform::colorlist {
@@ -19,146 +19,176 @@ struct Damage {};
 
 // A named colour nests a fallback colour; real lists nest one level.
 constexpr int maximumDepth = 8;
+// Distinct ICC profiles one list may open. Opening one is costly (Little
+// CMS tabulates its curves), and real lists hold one to three.
+constexpr std::size_t maximumProfiles = 16;
 
-struct PlistDeleter {
-  void operator()(plist_t node) const { plist_free(node); }
-};
+using Kind = BplistShape::Kind;
+using Object = BplistShape::Object;
 
 class Archive {
  public:
-  explicit Archive(plist_t root) {
-    if (plist_get_node_type(root) != PLIST_DICT) throw Damage{};
-    if (stringOf(item(root, "$archiver")) != "NSKeyedArchiver") throw Damage{};
+  Archive(const BplistShape& plist, TextBudget& budget) : plist_(plist), budget_(budget) {
+    const Object root = plist_.object(plist_.top());
+    if (root.kind != Kind::dictionary) throw Damage{};
+    if (!BplistShape::hasText(item(root, "$archiver"), "NSKeyedArchiver")) throw Damage{};
     objects_ = item(root, "$objects");
-    if (plist_get_node_type(objects_) != PLIST_ARRAY) throw Damage{};
+    if (objects_.kind != Kind::array) throw Damage{};
     top_ = item(root, "$top");
-    if (plist_get_node_type(top_) != PLIST_DICT) throw Damage{};
+    if (top_.kind != Kind::dictionary) throw Damage{};
   }
 
   Entries entries() {
-    const plist_t keys = arrayObjects(resolve(item(top_, "NSKeys")));
-    const plist_t colors = arrayObjects(resolve(item(top_, "NSColors")));
-    const std::uint32_t count = plist_array_get_size(keys);
-    if (plist_array_get_size(colors) != count) throw Damage{};
+    const Object keys = arrayObjects(resolve(itemIndex(top_, "NSKeys")));
+    const Object colors = arrayObjects(resolve(itemIndex(top_, "NSColors")));
+    if (colors.count != keys.count) throw Damage{};
     Entries entries;
-    entries.keys.reserve(count);
-    entries.colors.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      entries.keys.push_back(text(resolve(plist_array_get_item(keys, i))));
-      const plist_t colorRef = plist_array_get_item(colors, i);
-      if (isNull(colorRef)) {
-        entries.colors.emplace_back(std::nullopt);
-      } else {
-        entries.colors.emplace_back(color(resolve(colorRef), 0));
-      }
+    entries.keys.reserve(static_cast<std::size_t>(keys.count));
+    entries.colors.reserve(static_cast<std::size_t>(keys.count));
+    for (std::uint64_t i = 0; i < keys.count; ++i) {
+      entries.keys.push_back(text(resolve(plist_.reference(keys, i))));
+      const std::uint64_t colorReference = plist_.reference(colors, i);
+      entries.colors.push_back(isNull(colorReference) ? nullptr : color(resolve(colorReference), 0));
     }
     return entries;
   }
 
  private:
-  static plist_t item(plist_t dict, const char* key) {
-    if (dict == nullptr || plist_get_node_type(dict) != PLIST_DICT) throw Damage{};
-    const plist_t value = plist_dict_get_item(dict, key);
-    if (value == nullptr) throw Damage{};
-    return value;
+  std::uint64_t itemIndex(const Object& dictionary, std::string_view key) const {
+    if (dictionary.kind != Kind::dictionary) throw Damage{};
+    const auto index = plist_.value(dictionary, key);
+    if (!index) throw Damage{};
+    return *index;
   }
-  static plist_t optionalItem(plist_t dict, const char* key) { return plist_dict_get_item(dict, key); }
-
-  static std::string_view stringOf(plist_t node) {
-    if (plist_get_node_type(node) != PLIST_STRING) throw Damage{};
-    std::uint64_t length = 0;
-    const char* text = plist_get_string_ptr(node, &length);
-    if (text == nullptr) throw Damage{};
-    return std::string_view(text, length);
+  Object item(const Object& dictionary, std::string_view key) const {
+    return plist_.object(itemIndex(dictionary, key));
   }
 
   // UID 0 is the archive's "$null".
-  bool isNull(plist_t reference) const {
-    if (plist_get_node_type(reference) != PLIST_UID) return false;
-    std::uint64_t uid = 0;
-    plist_get_uid_val(reference, &uid);
-    return uid == 0;
+  bool isNull(std::uint64_t reference) const {
+    const Object object = plist_.object(reference);
+    return object.kind == Kind::uid && BplistShape::unsignedValue(object) == 0;
   }
 
-  plist_t resolve(plist_t reference) const {
-    if (plist_get_node_type(reference) != PLIST_UID) throw Damage{};
-    std::uint64_t uid = 0;
-    plist_get_uid_val(reference, &uid);
-    if (uid == 0 || uid >= plist_array_get_size(objects_)) throw Damage{};
-    return plist_array_get_item(objects_, static_cast<std::uint32_t>(uid));
+  // The plist object that a UID names: an element of $objects, found by
+  // its position.
+  std::uint64_t resolve(std::uint64_t reference) const {
+    const Object object = plist_.object(reference);
+    if (object.kind != Kind::uid) throw Damage{};
+    const std::uint64_t uid = BplistShape::unsignedValue(object);
+    if (uid == 0 || uid >= objects_.count) throw Damage{};
+    return plist_.reference(objects_, uid);
+  }
+  std::uint64_t resolveIfUID(std::uint64_t reference) const {
+    return plist_.object(reference).kind == Kind::uid ? resolve(reference) : reference;
   }
 
-  std::string className(plist_t object) const {
-    const plist_t description = resolve(item(object, "$class"));
-    return std::string(stringOf(item(description, "$classname")));
+  // Whether the archived object's class is `name`. One class description
+  // serves every instance, so its name is looked up once.
+  bool hasClass(std::uint64_t index, std::string_view name) {
+    const std::uint64_t description = resolve(itemIndex(plist_.object(index), "$class"));
+    auto known = classNames_.find(description);
+    if (known == classNames_.end()) {
+      const Object className = item(plist_.object(description), "$classname");
+      if (className.kind != Kind::asciiString && className.kind != Kind::utf16String) throw Damage{};
+      known = classNames_.emplace(description, className).first;
+    }
+    return BplistShape::hasText(known->second, name);
   }
 
   // The element references of an archived array.
-  plist_t arrayObjects(plist_t object) const {
-    const plist_t elements = item(object, "NS.objects");
-    if (plist_get_node_type(elements) != PLIST_ARRAY) throw Damage{};
+  Object arrayObjects(std::uint64_t index) const {
+    const Object elements = item(plist_.object(index), "NS.objects");
+    if (elements.kind != Kind::array) throw Damage{};
     return elements;
   }
 
-  // A key: a plain string, or an archived string object.
-  std::string text(plist_t node) const {
-    if (plist_get_node_type(node) == PLIST_STRING) return unicode::repairedUTF8(stringOf(node));
-    if (plist_get_node_type(node) == PLIST_DICT) {
-      const plist_t inner = item(node, "NS.string");
-      return unicode::repairedUTF8(stringOf(inner));
+  // A key or name: a plain string, or an archived string object; decoded
+  // once per object, against the budget.
+  std::shared_ptr<const std::string> text(std::uint64_t index) {
+    if (const auto known = texts_.find(index); known != texts_.end()) return known->second;
+    Object object = plist_.object(index);
+    if (object.kind == Kind::dictionary) object = item(object, "NS.string");
+    std::string decoded;
+    if (object.kind == Kind::asciiString) {
+      decoded = unicode::repairedUTF8(
+          std::string_view(reinterpret_cast<const char*>(object.body.data()), object.body.size()));
+    } else if (object.kind == Kind::utf16String) {
+      std::u16string units(static_cast<std::size_t>(object.count), u'\0');
+      for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(object.body[2 * i] << 8 | object.body[2 * i + 1]);
+      decoded = unicode::fromUTF16(units);
+    } else {
+      throw Damage{};
     }
-    throw Damage{};
+    if (!budget_.take(decoded.size())) throw Damage{};
+    auto shared = std::make_shared<const std::string>(std::move(decoded));
+    texts_.emplace(index, shared);
+    return shared;
   }
 
-  // Bytes held directly, or by an archived data object.
-  std::span<const std::uint8_t> bytes(plist_t node) const {
-    if (plist_get_node_type(node) == PLIST_UID) node = resolve(node);
-    if (plist_get_node_type(node) == PLIST_DICT) node = item(node, "NS.data");
-    if (plist_get_node_type(node) != PLIST_DATA) throw Damage{};
-    std::uint64_t length = 0;
-    const char* data = plist_get_data_ptr(node, &length);
-    if (data == nullptr && length != 0) throw Damage{};
-    return {reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)};
+  // The data object holding bytes directly, or through an archived data
+  // object.
+  std::uint64_t dataIndex(std::uint64_t index) const {
+    index = resolveIfUID(index);
+    if (plist_.object(index).kind == Kind::dictionary) index = itemIndex(plist_.object(index), "NS.data");
+    if (plist_.object(index).kind != Kind::data) throw Damage{};
+    return index;
+  }
+  std::span<const std::uint8_t> bytes(std::uint64_t index) const { return plist_.object(dataIndex(index)).body; }
+
+  std::optional<std::int64_t> integerField(const Object& object, std::string_view key) const {
+    const auto index = plist_.value(object, key);
+    if (!index) return std::nullopt;
+    const Object value = plist_.object(*index);
+    if (value.kind != Kind::integer) throw Damage{};
+    return static_cast<std::int64_t>(BplistShape::unsignedValue(value));
   }
 
-  std::optional<std::int64_t> integerField(plist_t object, const char* key) const {
-    const plist_t node = optionalItem(object, key);
-    if (node == nullptr) return std::nullopt;
-    if (plist_get_node_type(node) != PLIST_UINT) throw Damage{};
-    std::uint64_t value = 0;
-    plist_get_uint_val(node, &value);
-    return static_cast<std::int64_t>(value);
-  }
-
-  std::vector<double> numbers(plist_t object, const char* key) const {
-    const auto values = parseComponentText(bytes(item(object, key)));
+  std::vector<double> numbers(const Object& object, std::string_view key) const {
+    const auto values = parseComponentText(bytes(itemIndex(object, key)));
     if (!values) throw Damage{};
     return *values;
   }
 
   // The space of an NSColorSpace object, worked out once per object: many
   // colours share one, and opening its profile is the costly part.
-  std::optional<ColorSpace> space(plist_t reference) const {
-    std::uint64_t uid = 0;
-    if (plist_get_node_type(reference) == PLIST_UID) plist_get_uid_val(reference, &uid);
-    if (const auto known = spaces_.find(uid); uid != 0 && known != spaces_.end()) return known->second;
-    auto made = spaceOf(resolve(reference));
-    if (uid != 0) spaces_.emplace(uid, made);
+  std::optional<ColorSpace> space(std::uint64_t reference) {
+    const std::uint64_t index = resolve(reference);
+    if (const auto known = spaces_.find(index); known != spaces_.end()) return known->second;
+    auto made = spaceOf(index);
+    spaces_.emplace(index, made);
     return made;
   }
 
   // The standard spaces by number, any other by its ICC profile; nothing
   // when it cannot be used.
-  std::optional<ColorSpace> spaceOf(plist_t object) const {
-    if (className(object) != "NSColorSpace") throw Damage{};
+  std::optional<ColorSpace> spaceOf(std::uint64_t index) {
+    if (!hasClass(index, "NSColorSpace")) throw Damage{};
+    const Object object = plist_.object(index);
     const auto id = integerField(object, "NSID");
     const auto spaceID = integerField(object, "NSSpaceID");
     if (id == 7 || spaceID == 14) return ColorSpace::sRGB();
     if (spaceID == 12) return ColorSpace::displayP3();
-    const plist_t icc = optionalItem(object, "NSICC");
-    if (icc == nullptr) return std::nullopt;
-    const auto profile = bytes(icc);
-    return ColorSpace::fromICCProfile(Data(profile.begin(), profile.end()));
+    const auto icc = plist_.value(object, "NSICC");
+    if (!icc) return std::nullopt;
+    return profile(dataIndex(*icc));
+  }
+
+  // A space from the profile in this data object. Equal profiles are opened
+  // once, and past the few a list may open, a colour is read from its
+  // kind's own field, as when its profile cannot be used.
+  std::optional<ColorSpace> profile(std::uint64_t index) {
+    if (const auto known = profileOfObject_.find(index); known != profileOfObject_.end()) return known->second;
+    const auto bytes = plist_.object(index).body;
+    const std::string_view key(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto known = profiles_.find(key);
+    if (known == profiles_.end()) {
+      if (profiles_.size() == maximumProfiles) return std::nullopt;
+      known = profiles_.emplace(key, ColorSpace::fromICCProfile(Data(bytes.begin(), bytes.end()))).first;
+    }
+    profileOfObject_.emplace(index, known->second);
+    return known->second;
   }
 
   // Components and alpha from a list of numbers: the missing alpha is 1.
@@ -168,18 +198,27 @@ class Archive {
     return Color::withComponents(space, std::span(values).first(count), values.size() > count ? values[count] : 1.0);
   }
 
-  Color color(plist_t object, int depth) const {
-    if (depth > maximumDepth || className(object) != "NSColor") throw Damage{};
+  std::shared_ptr<const Color> color(std::uint64_t index, int depth) {
+    if (depth > maximumDepth) throw Damage{};
+    if (const auto known = colors_.find(index); known != colors_.end()) return known->second;
+    auto shared = std::make_shared<const Color>(colorOf(index, depth));
+    colors_.emplace(index, shared);
+    return shared;
+  }
+
+  Color colorOf(std::uint64_t index, int depth) {
+    if (!hasClass(index, "NSColor")) throw Damage{};
+    const Object object = plist_.object(index);
     const auto kind = integerField(object, "NSColorSpace");
     if (!kind) throw Damage{};
 
     // The colour's own components in its custom space come first; the
     // kind's field is clipped to generic RGB and only a fallback.
-    const plist_t custom = optionalItem(object, "NSCustomColorSpace");
-    const plist_t components = optionalItem(object, "NSComponents");
-    if (custom != nullptr && components != nullptr) {
-      if (const auto customSpace = space(custom)) {
-        const auto values = parseComponentText(bytes(components));
+    const auto custom = plist_.value(object, "NSCustomColorSpace");
+    const auto components = plist_.value(object, "NSComponents");
+    if (custom && components) {
+      if (const auto customSpace = space(*custom)) {
+        const auto values = parseComponentText(bytes(*components));
         if (values && values->size() == static_cast<std::size_t>(customSpace->componentCount()) + 1)
           return made(*customSpace, *values);
       }
@@ -191,21 +230,31 @@ class Archive {
       case 4: return made(ColorSpace::deviceGray(), numbers(object, "NSWhite"));
       case 5: return made(ColorSpace::deviceCMYK(), numbers(object, "NSCMYK"));
       case 6: {
-        std::string catalogue = text(resolveIfUID(item(object, "NSCatalogName")));
-        std::string name = text(resolveIfUID(item(object, "NSColorName")));
-        if (const plist_t fallback = optionalItem(object, "NSColor"); fallback != nullptr && !isNull(fallback))
-          (void)color(resolve(fallback), depth + 1);  // must itself be a colour
-        return Color::catalogColor(std::move(catalogue), std::move(name));
+        const auto catalogue = text(resolveIfUID(itemIndex(object, "NSCatalogName")));
+        const auto name = text(resolveIfUID(itemIndex(object, "NSColorName")));
+        if (const auto fallback = plist_.value(object, "NSColor"); fallback && !isNull(*fallback))
+          (void)color(resolve(*fallback), depth + 1);  // must itself be a colour
+        // The colour keeps copies of its names.
+        if (!budget_.take(catalogue->size()) || !budget_.take(name->size())) throw Damage{};
+        return Color::catalogColor(*catalogue, *name);
       }
       default: throw Damage{};
     }
   }
 
-  plist_t resolveIfUID(plist_t node) const { return plist_get_node_type(node) == PLIST_UID ? resolve(node) : node; }
-
-  plist_t objects_ = nullptr;
-  plist_t top_ = nullptr;
-  mutable std::map<std::uint64_t, std::optional<ColorSpace>> spaces_;
+  const BplistShape& plist_;
+  TextBudget& budget_;
+  Object objects_{};
+  Object top_{};
+  // Decoded objects by their index in the plist.
+  std::unordered_map<std::uint64_t, Object> classNames_;
+  std::unordered_map<std::uint64_t, std::shared_ptr<const std::string>> texts_;
+  std::unordered_map<std::uint64_t, std::shared_ptr<const Color>> colors_;
+  std::unordered_map<std::uint64_t, std::optional<ColorSpace>> spaces_;
+  // Profiles by their bytes, and by the data object that holds them, so
+  // that a profile shared by many spaces is not compared once for each.
+  std::unordered_map<std::string_view, std::optional<ColorSpace>> profiles_;
+  std::unordered_map<std::uint64_t, std::optional<ColorSpace>> profileOfObject_;
 };
 
 }  // namespace
@@ -232,19 +281,18 @@ std::optional<std::vector<double>> parseComponentText(std::span<const std::uint8
   return values;
 }
 
-std::optional<Entries> decodeKeyedArchive(const Data& bytes) {
-  // libplist follows nesting by recursion; a shape too deep or cyclic for a
-  // colour list is turned away before it sees the bytes.
-  if (!bplistShapeIsSafe(bytes)) return std::nullopt;
-  plist_t root = nullptr;
-  plist_from_bin(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);
-  if (root == nullptr) return std::nullopt;
-  const std::unique_ptr<void, PlistDeleter> owner(root);
+std::optional<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget) {
+  // The outline, the nesting and the expanded size are checked before any
+  // object is read.
+  const auto plist = BplistShape::check(bytes);
+  if (!plist) return std::nullopt;
   try {
-    return Archive(root).entries();
+    return Archive(*plist, budget).entries();
   } catch (const Damage&) {
-    return std::nullopt;
+  } catch (const BplistShape::Damaged&) {
+  } catch (const ByteReader::OutOfBytes&) {
   }
+  return std::nullopt;
 }
 
 }  // namespace vantel::platform::colorlist

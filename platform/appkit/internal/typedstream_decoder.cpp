@@ -2,6 +2,7 @@
 // object table (see the colour-list format notes). Only what colour lists
 // hold is understood; anything else is damage.
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <variant>
 
@@ -20,24 +21,30 @@ constexpr int maximumDepth = 8;
 
 struct Damage {};
 
+// Strings and objects are kept once, and every reference to them shares
+// them: a long text referred to thousands of times is never copied for each.
+using SharedText = std::shared_ptr<const std::string>;
+using SharedColor = std::shared_ptr<const Color>;
+
 struct ClassEntry {
-  std::string name;
+  SharedText name;
   std::optional<std::size_t> superclass;  // object-table index
 };
 struct Pending {};  // an object being read: a reference to it would be a cycle
-using TableEntry = std::variant<Pending, ClassEntry, Color, std::string>;
+using TableEntry = std::variant<Pending, ClassEntry, SharedColor, SharedText>;
 
 // Where a value's type letter comes from: the current group's type string,
 // and when that is used up, the next group's.
 struct Cursor {
-  std::string types;
+  SharedText types;
   std::size_t next = 0;
-  bool done() const { return next == types.size(); }
+  bool done() const { return !types || next == types->size(); }
 };
 
 class Decoder {
  public:
-  Decoder(std::span<const std::uint8_t> bytes, bool littleEndian) : reader_(bytes), littleEndian_(littleEndian) {}
+  Decoder(std::span<const std::uint8_t> bytes, bool littleEndian, TextBudget& budget)
+      : reader_(bytes), littleEndian_(littleEndian), budget_(budget) {}
 
   Entries list() {
     integer();  // the system version
@@ -45,7 +52,7 @@ class Decoder {
     startGroup(top);
     if (readInteger(top) != 1 || !top.done()) throw Damage{};  // the archive's format version
     startGroup(top);
-    if (const auto name = readObject(top, 0); name && !std::holds_alternative<std::string>(objects_[*name]))
+    if (const auto name = readObject(top, 0); name && !std::holds_alternative<SharedText>(objects_[*name]))
       throw Damage{};
     const std::int64_t count = readInteger(top);
     if (count < 0 || !top.done()) throw Damage{};
@@ -59,10 +66,10 @@ class Decoder {
       startGroup(top);
       const auto color = readObject(top, 0);
       const auto key = readObject(top, 0);
-      if (!top.done() || !key || !std::holds_alternative<std::string>(objects_[*key])) throw Damage{};
-      if (color && !std::holds_alternative<Color>(objects_[*color])) throw Damage{};
-      entries.keys.push_back(std::get<std::string>(objects_[*key]));
-      entries.colors.push_back(color ? std::optional<Color>(std::get<Color>(objects_[*color])) : std::nullopt);
+      if (!top.done() || !key || !std::holds_alternative<SharedText>(objects_[*key])) throw Damage{};
+      if (color && !std::holds_alternative<SharedColor>(objects_[*color])) throw Damage{};
+      entries.keys.push_back(std::get<SharedText>(objects_[*key]));
+      entries.colors.push_back(color ? std::get<SharedColor>(objects_[*color]) : nullptr);
     }
     return entries;
   }
@@ -106,25 +113,25 @@ class Decoder {
     return static_cast<double>(value);
   }
 
-  // An unshared byte string (type '+'); nothing for nil.
-  std::optional<std::string> byteString() {
+  // An unshared byte string (type '+'), a view of the data; nothing for nil.
+  std::optional<std::string_view> byteString() {
     const int h = head();
     if (h == nil) return std::nullopt;
     const std::int64_t length = integerAfter(h);
     if (length < 0) throw Damage{};
     const auto bytes = reader_.take(static_cast<std::uint64_t>(length));
     if (!bytes) throw Damage{};
-    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   }
 
   // A shared string: new (it joins the string table) or a reference to one.
-  std::string sharedString() {
+  SharedText sharedString() {
     const int h = head();
     if (h == newItem) {
       auto text = byteString();
       if (!text) throw Damage{};
-      strings_.push_back(*text);
-      return *text;
+      strings_.push_back(std::make_shared<const std::string>(*text));
+      return strings_.back();
     }
     const std::int64_t index = integerAfter(h) - referenceBase;
     if (index < 0 || static_cast<std::uint64_t>(index) >= strings_.size()) throw Damage{};
@@ -135,12 +142,12 @@ class Decoder {
   void startGroup(Cursor& cursor) {
     cursor.types = sharedString();
     cursor.next = 0;
-    if (cursor.types.empty()) throw Damage{};
+    if (cursor.types->empty()) throw Damage{};
   }
 
   char nextType(Cursor& cursor) {
     if (cursor.done()) startGroup(cursor);
-    return cursor.types[cursor.next++];
+    return (*cursor.types)[cursor.next++];
   }
 
   std::int64_t readInteger(Cursor& cursor) {
@@ -172,11 +179,9 @@ class Decoder {
     objects_.emplace_back(Pending{});  // the object's index comes before its class's
     const std::size_t cls = classChain();
     if (isKind(cls, "NSColor")) {
-      Color color = colorContents(depth);
-      objects_[index] = std::move(color);
+      objects_[index] = std::make_shared<const Color>(colorContents(depth));
     } else if (isKind(cls, "NSString")) {
-      std::string text = stringContents();
-      objects_[index] = std::move(text);
+      objects_[index] = std::make_shared<const std::string>(stringContents());
     } else {
       throw Damage{};
     }
@@ -203,7 +208,7 @@ class Decoder {
       std::optional<std::size_t> link;
       const bool fresh = h == newItem;
       if (fresh) {
-        std::string name = sharedString();
+        SharedText name = sharedString();
         integer();  // the class version
         objects_.emplace_back(ClassEntry{std::move(name), std::nullopt});
         link = objects_.size() - 1;
@@ -223,7 +228,7 @@ class Decoder {
     std::optional<std::size_t> current = cls;
     for (int steps = 0; current && steps < 64; ++steps) {
       const auto& entry = std::get<ClassEntry>(objects_[*current]);
-      if (entry.name == name) return true;
+      if (*entry.name == name) return true;
       current = entry.superclass;
     }
     return false;
@@ -235,7 +240,9 @@ class Decoder {
     if (nextType(cursor) != '+' || !cursor.done()) throw Damage{};
     const auto text = byteString();
     if (!text) throw Damage{};
-    return unicode::repairedUTF8(*text);
+    std::string repaired = unicode::repairedUTF8(*text);
+    if (!budget_.take(repaired.size())) throw Damage{};
+    return repaired;
   }
 
   Color colorContents(int depth) {
@@ -272,11 +279,14 @@ class Decoder {
         const auto catalogue = readObject(cursor, depth + 1);
         const auto name = readObject(cursor, depth + 1);
         const auto fallback = readObject(cursor, depth + 1);
+        // The colour keeps copies of its names.
         auto text = [&](const std::optional<std::size_t>& index) {
-          if (!index || !std::holds_alternative<std::string>(objects_[*index])) throw Damage{};
-          return std::get<std::string>(objects_[*index]);
+          if (!index || !std::holds_alternative<SharedText>(objects_[*index])) throw Damage{};
+          const std::string& shared = *std::get<SharedText>(objects_[*index]);
+          if (!budget_.take(shared.size())) throw Damage{};
+          return shared;
         };
-        if (fallback && !std::holds_alternative<Color>(objects_[*fallback])) throw Damage{};
+        if (fallback && !std::holds_alternative<SharedColor>(objects_[*fallback])) throw Damage{};
         color = Color::catalogColor(text(catalogue), text(name));
         break;
       }
@@ -288,20 +298,21 @@ class Decoder {
 
   ByteReader reader_;
   bool littleEndian_;
-  std::vector<std::string> strings_;
+  TextBudget& budget_;
+  std::vector<SharedText> strings_;
   std::vector<TableEntry> objects_;
 };
 
 }  // namespace
 
-std::optional<Entries> decodeTypedStream(const Data& bytes) {
+std::optional<Entries> decodeTypedStream(const Data& bytes, TextBudget& budget) {
   static constexpr std::uint8_t little[] = {4, 11, 's', 't', 'r', 'e', 'a', 'm', 't', 'y', 'p', 'e', 'd'};
   static constexpr std::uint8_t big[] = {4, 11, 't', 'y', 'p', 'e', 'd', 's', 't', 'r', 'e', 'a', 'm'};
   if (bytes.size() < sizeof little) return std::nullopt;
   const bool isLittle = std::memcmp(bytes.data(), little, sizeof little) == 0;
   if (!isLittle && std::memcmp(bytes.data(), big, sizeof big) != 0) return std::nullopt;
   try {
-    Decoder decoder{std::span(bytes).subspan(sizeof little), isLittle};
+    Decoder decoder{std::span(bytes).subspan(sizeof little), isLittle, budget};
     return decoder.list();
   } catch (const Damage&) {
     return std::nullopt;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vantel::cli {
+
+/// The extension a file with these bytes would have, told from the
+/// signatures that palette formats carry: "ASEF", "GIMP Palette", the two
+/// colour-list archive headers, a zip's entry names (Krita or Procreate),
+/// a LibreOffice colour table, a JSON text. Nothing when none matches.
+std::optional<std::string> recognisedExtension(std::span<const std::uint8_t> bytes);
+
+}  // namespace vantel::cli

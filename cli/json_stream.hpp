@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantel::cli {
+
+/// Writes JSON as it goes, in the platform writer's pretty layout (one
+/// member or element per line, two spaces per level, " : "), with strings
+/// escaped by the platform writer itself, so that nothing is held but the
+/// nesting and a buffer's worth of text.
+class JSONStream {
+ public:
+  explicit JSONStream(std::FILE* out) : out_(out) {}
+  JSONStream(const JSONStream&) = delete;
+  JSONStream& operator=(const JSONStream&) = delete;
+  ~JSONStream() { flush(); }
+
+  void beginObject() { open('{'); }
+  void endObject() { close('}'); }
+  void beginArray() { open('['); }
+  void endArray() { close(']'); }
+  void key(std::string_view name);
+  void string(std::string_view text);
+  void null() { raw("null"); }
+  /// A number already in JSON's form.
+  void number(std::string_view text) { raw(text); }
+  /// Ends the text with a line break and hands everything to the stream.
+  void endLine();
+
+ private:
+  void open(char bracket);
+  void close(char bracket);
+  void raw(std::string_view text);
+  // A string through the platform writer, so both escape alike.
+  void escaped(std::string_view text);
+  // What a value starts with: a comma and a new line inside an array.
+  void beforeValue();
+  void newline();
+  void put(std::string_view text);
+  void flush();
+
+  std::FILE* out_;
+  std::string buffer_;
+  int depth_ = 0;
+  std::vector<bool> levelIsEmpty_;
+  bool afterKey_ = false;
+  // The same few keys come back for every colour: each is escaped once.
+  std::vector<std::pair<std::string, std::string>> escapedKeys_;
+};
+
+}  // namespace vantel::cli
