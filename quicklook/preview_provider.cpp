@@ -1,27 +1,16 @@
 #include "quicklook/preview_provider.hpp"
 
-#include <exception>
-#include <new>
-
 #include "vantel/core/documents/palette_file_service.hpp"
-#include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/core/render/picture_import.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
-#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel {
 namespace {
 
 // The preview window may be opened on any file; no palette comes near this.
 constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
-
-// Palette documents, and files of no format that import knows, keep the
-// document path: they are decoded as documents whatever their name.
-bool isForeignFormat(const platform::URL& url) {
-  const std::string extension = platform::unicode::lowercased(url.pathExtension());
-  return extension != Palette::fileExtension && PaletteFileService::canImport(extension);
-}
 
 // The palette of a document, or nothing when its bytes do not decode.
 std::optional<ImportResult> decodedDocument(const platform::URL& url) {
@@ -35,28 +24,12 @@ std::optional<ImportResult> decodedDocument(const platform::URL& url) {
   }
 }
 
-// A foreign file as the picture needs it, or nothing when its reader
-// refuses it. Colours past those the picture shows are only counted.
-std::optional<ImportResult> importedPalette(const platform::URL& url) {
-  try {
-    return PaletteFileService::import(url, ImportOptions{.convertLab = true,
-                                                         .maximumBytes = maximumFileBytes,
-                                                         .maximumColors = PalettePreviewRenderer::maximumSwatches});
-  } catch (const platform::CocoaError&) {
-    throw;
-  } catch (const std::bad_alloc&) {
-    throw;  // says nothing about the file
-  } catch (const std::exception&) {
-    return std::nullopt;  // each reader's own error type
-  }
-}
-
 }  // namespace
 
 void PreviewProvider::preparePreviewOfFile(const platform::URL& url, const CompletionHandler& handler) {
   std::optional<ImportResult> palette;
   try {
-    palette = isForeignFormat(url) ? importedPalette(url) : decodedDocument(url);
+    palette = PictureImport::isForeignFormat(url) ? PictureImport::importForPicture(url) : decodedDocument(url);
   } catch (const platform::CocoaError& error) {
     handler(error);
     return;

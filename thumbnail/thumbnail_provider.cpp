@@ -1,12 +1,8 @@
 #include "thumbnail/thumbnail_provider.hpp"
 
-#include <exception>
-#include <new>
-
-#include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/core/render/picture_import.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
-#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel {
 namespace {
@@ -14,29 +10,6 @@ namespace {
 // Neither desktop host bounds a thumbnailer's time or memory; no palette
 // file comes near this.
 constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
-
-// Palette documents, and files of no format that import knows, keep the
-// document path: they are decoded as documents whatever their name.
-bool isForeignFormat(const platform::URL& url) {
-  const std::string extension = platform::unicode::lowercased(url.pathExtension());
-  return extension != Palette::fileExtension && PaletteFileService::canImport(extension);
-}
-
-// A foreign file as the picture needs it, or nothing when its reader
-// refuses it. Colours past those the picture shows are only counted.
-std::optional<ImportResult> importedPalette(const platform::URL& url) {
-  try {
-    return PaletteFileService::import(url, ImportOptions{.convertLab = true,
-                                                         .maximumBytes = maximumFileBytes,
-                                                         .maximumColors = PalettePreviewRenderer::maximumSwatches});
-  } catch (const platform::CocoaError&) {
-    throw;
-  } catch (const std::bad_alloc&) {
-    throw;  // says nothing about the file
-  } catch (const std::exception&) {
-    return std::nullopt;  // each reader's own error type
-  }
-}
 
 void draw(const platform::Image& picture, platform::Size size) {
   picture.drawInRect(platform::Rect(0, 0, size.width, size.height));
@@ -48,10 +21,10 @@ void ThumbnailProvider::provideThumbnail(std::shared_ptr<const platform::FileThu
                                          const CompletionHandler& handler) {
   const platform::URL& url = request->fileURL;
   const platform::Size size = request->maximumSize;
-  if (isForeignFormat(url)) {
+  if (PictureImport::isForeignFormat(url)) {
     std::optional<ImportResult> palette;
     try {
-      palette = importedPalette(url);
+      palette = PictureImport::importForPicture(url);
     } catch (const platform::CocoaError& error) {
       handler(nullptr, error);
       return;
