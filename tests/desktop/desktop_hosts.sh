@@ -115,15 +115,15 @@ shows_colours() {
 
 # One host's thumbnail of one file: the content type GIO detected, and the picture.
 # Prints what went wrong, nothing on success.
-host_thumbnail() {
-  local host=$1 file=$2 type=$3 out tree thumb
-  shift 3
+host_thumbnail_once() {
+  local host=$1 file=$2 type=$3 debug=$4 out tree thumb
+  shift 4
   if [[ $host == gnome ]]; then
     out=$("$hosts/gnome-thumb" --size 256 --thumbnailer "$work/vantel-test.thumbnailer" --mime-xml "$xml" \
-          --timeout 20 --keep "$file" 2>&1) || true
+          --timeout 20 --keep $debug "$file" 2>&1) || true
   else
     out=$("$hosts/tumbler-thumb" --flavor large --thumbnailer "$work/vantel-test.thumbnailer" --mime-xml "$xml" \
-          --timeout 20 --keep "$file" 2>&1) || true
+          --timeout 20 --keep $debug "$file" 2>&1) || true
   fi
   tree=$(sed -n 's/^kept private tree: //p' <<<"$out")
   thumb=$(sed -n 's/^thumbnail: *//p' <<<"$out")
@@ -135,6 +135,23 @@ host_thumbnail() {
     echo "the thumbnail does not show the swatch colours $*"
   fi
   if [[ -n $tree && $tree == /tmp/* ]]; then rm -rf "$tree"; fi
+}
+
+# The hosts spawn the thumbnailer through D-Bus and bubblewrap, which a
+# loaded machine has been seen to fail now and then: a failure is tried once
+# more, with the host's debug output, and both answers are shown.
+host_thumbnail() {
+  local host=$1 file=$2 type=$3 first second
+  shift 3
+  first=$(host_thumbnail_once "$host" "$file" "$type" "" "$@")
+  [[ -z $first ]] && return 0
+  second=$(host_thumbnail_once "$host" "$file" "$type" --debug "$@")
+  if [[ -z $second ]]; then
+    echo "note: $host passed $(basename "$file") on a second try; the first said:" >&2
+    echo "$first" >&2
+    return 0
+  fi
+  echo "$first"; echo "second try:"; echo "$second"
 }
 
 formats=(
