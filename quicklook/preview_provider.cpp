@@ -9,12 +9,9 @@
 namespace vantel {
 namespace {
 
-// The preview window may be opened on any file; no palette comes near this.
-constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
-
 // The palette of a document, or nothing when its bytes do not decode.
 std::optional<ImportResult> decodedDocument(const platform::URL& url) {
-  const platform::Data data = platform::readFile(url, maximumFileBytes);
+  const platform::Data data = platform::readFile(url, platform::defaultMaximumFileBytes);
   try {
     Palette palette = PaletteFileService::decode(data);
     const auto count = static_cast<std::int64_t>(palette.colors.size());

@@ -7,10 +7,6 @@
 namespace vantel {
 namespace {
 
-// Neither desktop host bounds a thumbnailer's time or memory; no palette
-// file comes near this.
-constexpr std::size_t maximumFileBytes = std::size_t{16} << 20;
-
 void draw(const platform::Image& picture, platform::Size size) {
   picture.drawInRect(platform::Rect(0, 0, size.width, size.height));
 }
@@ -46,7 +42,7 @@ void ThumbnailProvider::provideThumbnail(std::shared_ptr<const platform::FileThu
 
   std::shared_ptr<const platform::Data> bytes;
   try {
-    bytes = std::make_shared<const platform::Data>(platform::readFile(url, maximumFileBytes));
+    bytes = std::make_shared<const platform::Data>(platform::readFile(url, platform::defaultMaximumFileBytes));
   } catch (const platform::CocoaError& error) {
     handler(nullptr, error);
     return;
