@@ -15,6 +15,8 @@ set(VANTEL_DEPENDENCIES
     DRAWING  pangocairo          libpango1.0-dev
     DRAWING  pangofc             libpango1.0-dev
     DRAWING  fontconfig          libfontconfig-dev
+    DRAWING  freetype2           libfreetype-dev
+    DRAWING  harfbuzz            libharfbuzz-dev
     DRAWING  libpng              libpng-dev
     CONTAINERS libzip            libzip-dev
     CONTAINERS libxml-2.0        libxml2-dev)

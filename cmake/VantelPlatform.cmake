@@ -16,7 +16,7 @@ list(FILTER VANTEL_PLATFORM_SOURCES EXCLUDE REGEX "/platform/extension/")
 # Pango or fontconfig. A source that makes images or draws belongs here.
 set(VANTEL_DRAWING_SOURCES)
 foreach(source IN ITEMS drawing.cpp drawing_record.cpp font.cpp graphics_context.cpp image.cpp png_encoder.cpp
-                        views.cpp internal/font_setup.cpp)
+                        views.cpp internal/direct_text.cpp internal/font_setup.cpp)
   list(APPEND VANTEL_DRAWING_SOURCES "${PROJECT_SOURCE_DIR}/platform/appkit/${source}")
 endforeach()
 list(REMOVE_ITEM VANTEL_PLATFORM_SOURCES ${VANTEL_DRAWING_SOURCES})

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "vantel/platform/appkit/drawing_record.hpp"
+#include "vantel/platform/appkit/internal/direct_text.hpp"
 #include "vantel/platform/appkit/internal/font_setup.hpp"
 #include "vantel/platform/appkit/internal/graphics_backend.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
@@ -231,6 +232,21 @@ void showLayout(const GraphicsContext& context, PangoLayout* layout, double x, d
   pango_layout_iter_free(line);
 }
 
+// Shows a line shaped without Pango where showLayout would show it as the
+// first line of a layout whose top-left corner is at (x, y). The glyphs are
+// placed from Cairo's current point, as Pango's renderer places them.
+void showLine(const GraphicsContext& context, const directtext::Line& line, double x, double y) {
+  cairo_t* cr = context.backend().cairo;
+  const double ascent = static_cast<double>(line.ascent) / directtext::unitsPerPoint;
+  if (context.destination().scale() == 1)
+    cairo_move_to(cr, x, y);
+  else
+    cairo_move_to(cr, std::floor(x + 0.5), std::floor(y + ascent + 0.5));
+  double startX = 0, startY = 0;
+  cairo_get_current_point(cr, &startX, &startY);
+  directtext::show(cr, line, startX, context.destination().scale() == 1 ? startY + ascent : startY);
+}
+
 void record(std::string_view text, std::variant<Point, Rect> place, const TextAttributes& attributes) {
   if (DrawingRecorder* recorder = DrawingRecorder::active())
     recorder->record(TextOperation{std::string(text), place, attributes.font, attributes.foregroundColor});
@@ -261,6 +277,14 @@ void drawText(std::string_view text, Point point, const TextAttributes& attribut
   const double size = attributes.font.pointSize;
   const std::string drawn = drawableText(text, clusterBound(clipEnd(cr).x - point.x, 1, size));
   record(drawn, point, attributes);
+  if (const auto line = directtext::shape(drawn, attributes.font)) {
+    const double lineHeight = static_cast<double>(line->ascent + line->descent) / directtext::unitsPerPoint;
+    cairo_save(cr);
+    setSource(cr, attributes.foregroundColor);
+    showLine(*context, *line, point.x, context->flippedY(point.y) - lineHeight);
+    cairo_restore(cr);
+    return;
+  }
   PangoLayout* layout = makeLayout(cr, drawn, attributes.font);
   pango_layout_set_single_paragraph_mode(layout, TRUE);
   PangoRectangle logical;
@@ -288,14 +312,21 @@ void drawText(std::string_view text, const Rect& rect, const TextAttributes& att
                                 : drawableText(text, clusterBound(visibleWidth, linesIn(visibleHeight, size), size));
   record(drawn, rect, attributes);
   if (drawn.empty()) return;
-  PangoLayout* layout = layoutInSight(cr, drawn, attributes.font, area.width(), visibleHeight);
   cairo_save(cr);
   cairo_rectangle(cr, area.minX(), context->flippedY(area.maxY()), area.width(), area.height());
   cairo_clip(cr);
   setSource(cr, attributes.foregroundColor);
-  showLayout(*context, layout, area.minX(), context->flippedY(area.maxY()));
+  // A text that fits on its first line is not wrapped: Pango would lay it
+  // out as that one line.
+  const auto line = directtext::shape(drawn, attributes.font);
+  if (line && line->width <= static_cast<int>(area.width() * PANGO_SCALE)) {
+    showLine(*context, *line, area.minX(), context->flippedY(area.maxY()));
+  } else {
+    PangoLayout* layout = layoutInSight(cr, drawn, attributes.font, area.width(), visibleHeight);
+    showLayout(*context, layout, area.minX(), context->flippedY(area.maxY()));
+    g_object_unref(layout);
+  }
   cairo_restore(cr);
-  g_object_unref(layout);
 }
 
 }  // namespace vantel::platform

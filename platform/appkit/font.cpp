@@ -1,7 +1,5 @@
 #include "vantel/platform/appkit/font.hpp"
 
-#include <fontconfig/fontconfig.h>
-
 #include "vantel/platform/appkit/internal/font_setup.hpp"
 
 namespace vantel::platform {
@@ -9,8 +7,6 @@ namespace vantel::platform {
 Font Font::systemFont(double pointSize) { return Font{fonts::systemFamily(), pointSize, false}; }
 Font Font::boldSystemFont(double pointSize) { return Font{fonts::systemFamily(), pointSize, true}; }
 
-void useDrawingFontsOnly() {
-  if (FcConfig* config = fonts::configuration()) FcConfigSetCurrent(config);
-}
+void useDrawingFontsOnly() { fonts::useFacesOnly(); }
 
 }  // namespace vantel::platform

@@ -4,6 +4,9 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
 
 namespace vantel::platform::fonts {
@@ -20,8 +23,6 @@ namespace {
 // folders, as every text was before, so that it falls back to the installed
 // fonts just as it did. Either way the face's own characters come from the
 // same file, so the picture does not depend on which configuration drew it.
-constexpr const char* regularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* boldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // The fallback reads the system's font folders through the system's own
 // caches (the sandbox binds them read-only). Nothing may ever be written,
@@ -68,6 +69,9 @@ constexpr const char* fallbackText = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+std::atomic<bool> drawingFontsOnly{false};
+std::atomic<bool> facesMade{false};
+
 struct Faces {
   FcConfig* config = nullptr;
   const FcCharSet* regular = nullptr;
@@ -92,17 +96,19 @@ const Faces& faces() {
     if (config == nullptr) return {};
     // Nothing to rescan: a process draws for a moment.
     FcConfigSetRescanInterval(config, 0);
-    if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(regularFace)) != FcTrue ||
-        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(boldFace)) != FcTrue) {
+    if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(regularFaceFile)) != FcTrue ||
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(boldFaceFile)) != FcTrue) {
       FcConfigDestroy(config);
       return {};
     }
     const FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
-    Faces faces{config, charSetOf(fonts, regularFace), charSetOf(fonts, boldFace)};
+    Faces faces{config, charSetOf(fonts, regularFaceFile), charSetOf(fonts, boldFaceFile)};
     if (faces.regular == nullptr || faces.bold == nullptr) {
       FcConfigDestroy(config);
       return {};
     }
+    if (drawingFontsOnly) FcConfigSetCurrent(config);
+    facesMade = true;
     return faces;
   }();
   return made;
@@ -150,7 +156,17 @@ struct ThreadFontMap {
 
 }  // namespace
 
-const char* systemFamily() { return configuration() != nullptr ? "DejaVu Sans" : "Sans"; }
+const char* systemFamily() {
+  static const bool installed = ::access(regularFaceFile, R_OK) == 0 && ::access(boldFaceFile, R_OK) == 0;
+  return installed ? "DejaVu Sans" : "Sans";
+}
+
+void useFacesOnly() {
+  // Made current when it is made: until then nothing has read fontconfig's
+  // files, and texts drawn without Pango never do.
+  drawingFontsOnly = true;
+  if (facesMade && configuration() != nullptr) FcConfigSetCurrent(configuration());
+}
 
 FcConfig* configuration() { return faces().config; }
 

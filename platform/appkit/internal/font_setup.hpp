@@ -13,8 +13,16 @@ typedef struct _FcConfig FcConfig;
 
 namespace vantel::platform::fonts {
 
-/// The family of the system face.
+/// The system face's files, regular and bold.
+constexpr const char* regularFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* boldFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+/// The family of the system face: DejaVu Sans when its files are there.
 const char* systemFamily();
+
+/// Makes configuration() the process's current fontconfig configuration,
+/// now or when it is made.
+void useFacesOnly();
 
 /// The fontconfig configuration that texts start with: the system face's
 /// regular and bold files alone, made in memory once per process; null when

@@ -1,0 +1,141 @@
+// Texts drawn without Pango must come out exactly as Pango draws them, and
+// every text Pango would draw differently must be left to Pango.
+#include <fontconfig/fontconfig.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vantel/platform/appkit/drawing.hpp"
+#include "vantel/platform/appkit/image.hpp"
+#include "vantel/platform/appkit/internal/direct_text.hpp"
+#include "vantel/platform/appkit/internal/font_setup.hpp"
+
+using namespace vantel;
+using platform::Font;
+
+namespace {
+
+struct Placement {
+  double scale;
+  double x;
+  std::optional<double> width;  // wrapped in a rectangle of this width, else at a point
+};
+
+std::vector<std::uint32_t> pixels(const std::string& text, const Font& font, const Placement& place) {
+  platform::Image image(platform::Size{200, 40}, place.scale);
+  {
+    platform::ImageFocus focus(image);
+    const platform::TextAttributes attributes{font, platform::Color::colorWithRed(0.2, 0.3, 0.4, 1)};
+    if (place.width)
+      platform::drawText(text, platform::Rect(place.x, 2, *place.width, 30), attributes);
+    else
+      platform::drawText(text, platform::Point{place.x, 12}, attributes);
+  }
+  std::vector<std::uint32_t> result;
+  for (int y = 0; y < image.pixelHeight(); ++y)
+    for (int x = 0; x < image.pixelWidth(); ++x) result.push_back(image.pixelRGBA(x, y));
+  return result;
+}
+
+std::string utf8(char32_t scalar) {
+  if (scalar < 0x80) return {static_cast<char>(scalar)};
+  if (scalar < 0x800) return {static_cast<char>(0xC0 | (scalar >> 6)), static_cast<char>(0x80 | (scalar & 0x3F))};
+  return {static_cast<char>(0xE0 | (scalar >> 12)), static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (scalar & 0x3F))};
+}
+
+struct PangoOnly {
+  PangoOnly() { platform::directtext::setEnabled(false); }
+  ~PangoOnly() { platform::directtext::setEnabled(true); }
+};
+
+const std::string texts[] = {
+    "Warm Sunset",
+    "12 colors",
+    "Deep Red",
+    "AVAWAY Tj To Ye",
+    "fi fl ffi",
+    "Hello, World! 0123456789",
+    "Cr\u00E8me br\u00FBl\u00E9e \u00C6 \u0152 \u00DF",
+    "e\u0301 a\u0308\u0323 o\u0302\u0300",                                  // combining marks, placed by the font
+    "\u015F\u0163 \u0140l\u00B7l \u0133",                                   // letters some languages shape differently
+    "\u03A9\u03BC\u03AD\u03B3\u03B1 \u1F00\u03C1\u03C7\u03AE",              // Greek
+    "\u041F\u0440\u0438\u0432\u0435\u0442 \u0431\u0433\u0434\u043F\u0442",  // Cyrillic
+    "\u2014 \u2030 \u20AC \u20B9 \u201Cq\u201D \u00AB\u00BB \u2026",
+    "(a) [b] {c}",
+    "  spaced   out  ",
+    "\u00A9 \u00AE \u203C #1 *",
+    "\u00A0nbsp\u00A0",
+};
+
+TEST(DirectText, DrawsWhatPangoDraws) {
+  if (platform::fonts::configuration() == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const Placement placements[] = {{1, 12, {}}, {1, 12.3, {}}, {2, 12, {}}, {1.5, 12.3, {}},
+                                  {1, 4, 190}, {2, 4.5, 190}, {1, 4, 1}};
+  for (const std::string& text : texts)
+    for (const double size : {9.0, 11.0, 14.0, 10.5, 13.3})
+      for (const bool bold : {false, true}) {
+        const Font font = bold ? Font::boldSystemFont(size) : Font::systemFont(size);
+        ASSERT_TRUE(platform::directtext::shape(text, font)) << text;
+        for (const Placement& place : placements) {
+          const auto direct = pixels(text, font, place);
+          std::vector<std::uint32_t> pango;
+          {
+            PangoOnly only;
+            pango = pixels(text, font, place);
+          }
+          EXPECT_TRUE(direct == pango) << text << " at " << size << (bold ? " bold" : "") << ", scale " << place.scale
+                                       << ", x " << place.x << (place.width ? " wrapped" : "");
+        }
+      }
+}
+
+TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
+  if (platform::fonts::configuration() == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const std::string others[] = {
+      "two\nlines",
+      "tab\there",
+      "soft\u00ADhyphen",
+      "zero\u200Bwidth",
+      "join\u200Dme",
+      "mark\u200Eed",
+      "\u05E9\u05DC\u05D5\u05DD",  // right to left
+      "Latin and \u0393reek",      // two scripts are two items
+      "\u6771\u4EAC",              // not in the face
+      "Sun \u2600\uFE0F",          // a variation selector
+      "\U0001F353",
+      "1\u20E3",
+      "\xFF\xFE",
+      std::string("nul\0", 4),
+  };
+  for (const std::string& text : others) EXPECT_FALSE(platform::directtext::shape(text, Font::systemFont(9))) << text;
+  EXPECT_FALSE(platform::directtext::shape("Warm Sunset", Font{"DejaVu Serif", 9, false}));
+}
+
+// Pango takes the faces only for characters in fontconfig's character set
+// of the face; a character the face maps that fontconfig leaves out would
+// be drawn from another font.
+TEST(DirectText, TakesOnlyCharactersFontconfigGivesTheFace) {
+  FcConfig* config = platform::fonts::configuration();
+  if (config == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+  for (int i = 0; i < fonts->nfont; ++i) {
+    FcChar8* file = nullptr;
+    FcCharSet* charSet = nullptr;
+    ASSERT_EQ(FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file), FcResultMatch);
+    ASSERT_EQ(FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charSet), FcResultMatch);
+    const bool bold = std::string(reinterpret_cast<const char*>(file)) == platform::fonts::boldFaceFile;
+    const Font font = bold ? Font::boldSystemFont(9) : Font::systemFont(9);
+    for (char32_t scalar = 0x20; scalar < 0x2100; ++scalar) {
+      const std::string text = utf8(scalar);
+      if (!platform::directtext::shape(text, font)) continue;
+      EXPECT_TRUE(FcCharSetHasChar(charSet, scalar))
+          << std::hex << static_cast<std::uint32_t>(scalar) << (bold ? " bold" : "");
+    }
+  }
+}
+
+}  // namespace
