@@ -4,6 +4,8 @@
 # alone (pkg-config file vantel-render); the others are the platform
 # layer's (vantel). The CONTAINERS libraries are loaded when a file first
 # needs them, not linked (platform/foundation/internal/container_libraries.cpp).
+# The TEXT group is the text layout library's, which the drawing layer
+# loads for the texts it does not draw itself.
 #   group    pkg-config module   Debian development package
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
@@ -12,12 +14,12 @@ set(VANTEL_DEPENDENCIES
     UUID     uuid                uuid-dev
     COLOR    lcms2               liblcms2-dev
     DRAWING  cairo               libcairo2-dev
-    DRAWING  pangocairo          libpango1.0-dev
-    DRAWING  pangofc             libpango1.0-dev
-    DRAWING  fontconfig          libfontconfig-dev
     DRAWING  freetype2           libfreetype-dev
     DRAWING  harfbuzz            libharfbuzz-dev
     DRAWING  libpng              libpng-dev
+    TEXT     pangocairo          libpango1.0-dev
+    TEXT     pangofc             libpango1.0-dev
+    TEXT     fontconfig          libfontconfig-dev
     CONTAINERS libzip            libzip-dev
     CONTAINERS libxml-2.0        libxml2-dev)
 
@@ -38,7 +40,7 @@ foreach(i RANGE 0 ${vantel_last} 3)
   list(APPEND VANTEL_MODULES_${group} ${module})
   if(group STREQUAL "DRAWING")
     list(APPEND VANTEL_RENDER_PC_REQUIRES ${module})
-  elseif(NOT group STREQUAL "CONTAINERS")
+  elseif(NOT group STREQUAL "CONTAINERS" AND NOT group STREQUAL "TEXT")
     list(APPEND VANTEL_PC_REQUIRES ${module})
   endif()
   list(APPEND VANTEL_DEB_DEV_PACKAGES ${package})

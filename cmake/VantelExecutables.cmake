@@ -34,27 +34,21 @@ target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnailer_entry vantel
 # A file manager starts the thumbnailer once per file: it loads only the
 # shared libraries it uses.
 target_link_options(vantel-thumbnailer PRIVATE LINKER:--as-needed)
+set_target_properties(vantel-thumbnailer PROPERTIES INSTALL_RPATH "\$ORIGIN/../${VANTEL_PRIVATE_LIBDIR}")
 vantel_warnings(vantel-thumbnailer)
 
 if(VANTEL_BUILD_VIEWER)
   # The window is GTK's, in a library of its own that vantel-quicklook loads
   # only to show a window: --output loads no GTK. The library sees the
   # platform's headers and links GTK alone; the executable finds it through
-  # its run path. Installed, it lies in Debian's place for a package's
-  # private libraries, lib/<triplet>/vantel: directly under lib/, CPack
-  # would give the package maintainer scripts that call ldconfig for it.
+  # its run path.
   pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
-  if(CMAKE_LIBRARY_ARCHITECTURE)
-    set(VANTEL_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/vantel)
-  else()
-    set(VANTEL_PRIVATE_LIBDIR lib/vantel)
-  endif()
   add_library(vantel_preview_window MODULE platform/extension/window/gtk_preview_window.cpp
                                            platform/extension/window/desktop_appearance.cpp
                                            platform/extension/window/scaled_picture.cpp)
   set_target_properties(vantel_preview_window PROPERTIES
     OUTPUT_NAME vantel-preview-window
-    LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/${VANTEL_PRIVATE_LIBDIR}")
+    LIBRARY_OUTPUT_DIRECTORY "${VANTEL_PRIVATE_BUILD_DIR}")
   target_include_directories(vantel_preview_window PRIVATE "${VANTEL_INCLUDE_ROOT}/platform")
   target_link_libraries(vantel_preview_window PRIVATE PkgConfig::GTK4)
   target_link_options(vantel_preview_window PRIVATE LINKER:--as-needed LINKER:-z,defs)

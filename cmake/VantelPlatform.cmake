@@ -9,14 +9,29 @@ foreach(layer platform core)
 endforeach()
 
 file(GLOB_RECURSE VANTEL_PLATFORM_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/platform/*.cpp")
-list(FILTER VANTEL_PLATFORM_SOURCES EXCLUDE REGEX "/platform/extension/")
+list(FILTER VANTEL_PLATFORM_SOURCES EXCLUDE REGEX "/platform/(extension|appkit/text_layout)/")
+list(REMOVE_ITEM VANTEL_PLATFORM_SOURCES "${PROJECT_SOURCE_DIR}/platform/appkit/internal/font_setup.cpp")
+
+# The libraries loaded only when needed (the preview window, the text
+# layout) lie in Debian's place for a package's private libraries,
+# lib/<triplet>/vantel, and beside the executables' in the build tree.
+# Directly under lib/, CPack would give the package maintainer scripts
+# that call ldconfig for them.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(VANTEL_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/vantel)
+else()
+  set(VANTEL_PRIVATE_LIBDIR lib/vantel)
+endif()
+set(VANTEL_PRIVATE_BUILD_DIR "${PROJECT_BINARY_DIR}/${VANTEL_PRIVATE_LIBDIR}")
+# Every program built here finds them first in the build tree.
+list(APPEND CMAKE_BUILD_RPATH "${VANTEL_PRIVATE_BUILD_DIR}")
 
 # The drawing layer (images, focus, fonts, text, PNG) is a library of its
 # own, so that what never draws, such as the command line, loads no Cairo,
 # Pango or fontconfig. A source that makes images or draws belongs here.
 set(VANTEL_DRAWING_SOURCES)
 foreach(source IN ITEMS drawing.cpp drawing_record.cpp font.cpp graphics_context.cpp image.cpp png_encoder.cpp
-                        views.cpp internal/direct_text.cpp internal/font_setup.cpp)
+                        views.cpp internal/direct_text.cpp internal/system_face.cpp internal/text_layout.cpp)
   list(APPEND VANTEL_DRAWING_SOURCES "${PROJECT_SOURCE_DIR}/platform/appkit/${source}")
 endforeach()
 list(REMOVE_ITEM VANTEL_PLATFORM_SOURCES ${VANTEL_DRAWING_SOURCES})
@@ -32,6 +47,8 @@ target_link_libraries(vantel_platform
   PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::COLOR ${CMAKE_DL_LIBS})
 # libzip and libxml2: their headers only; they are loaded on first use.
 target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS})
+set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/foundation/internal/private_library.cpp" PROPERTIES
+  COMPILE_DEFINITIONS "VANTEL_PRIVATE_LIBRARY_DIR=\"${CMAKE_INSTALL_PREFIX}/${VANTEL_PRIVATE_LIBDIR}\"")
 set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/foundation/internal/container_libraries.cpp" PROPERTIES
   COMPILE_DEFINITIONS "VANTEL_LIBZIP_SONAME=\"${VANTEL_LIBZIP_SONAME}\";VANTEL_LIBXML2_SONAME=\"${VANTEL_LIBXML2_SONAME}\"")
 vantel_warnings(vantel_platform)
@@ -43,3 +60,20 @@ target_link_libraries(vantel_drawing
   PUBLIC vantel_platform
   PRIVATE PkgConfig::DRAWING)
 vantel_warnings(vantel_drawing)
+
+# The text layout library: Pango, for the texts the drawing layer does not
+# draw itself. Programs load it when they first need it.
+add_library(vantel_text_layout MODULE platform/appkit/text_layout/pango_text_layout.cpp
+                                      platform/appkit/internal/font_setup.cpp
+                                      platform/appkit/internal/system_face.cpp)
+set_target_properties(vantel_text_layout PROPERTIES
+  OUTPUT_NAME vantel-text-layout
+  LIBRARY_OUTPUT_DIRECTORY "${VANTEL_PRIVATE_BUILD_DIR}")
+target_include_directories(vantel_text_layout PRIVATE "${VANTEL_INCLUDE_ROOT}/platform")
+target_compile_features(vantel_text_layout PRIVATE cxx_std_20)
+target_link_libraries(vantel_text_layout PRIVATE PkgConfig::TEXT PkgConfig::DRAWING)
+target_link_options(vantel_text_layout PRIVATE LINKER:--as-needed LINKER:-z,defs)
+vantel_warnings(vantel_text_layout)
+# Whatever draws needs it built.
+add_dependencies(vantel_drawing vantel_text_layout)
+install(TARGETS vantel_text_layout LIBRARY DESTINATION ${VANTEL_PRIVATE_LIBDIR} COMPONENT tools)

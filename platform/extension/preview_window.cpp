@@ -1,7 +1,6 @@
 #include "vantel/platform/extension/preview_window.hpp"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <stdexcept>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "vantel/platform/appkit/color.hpp"
 #include "vantel/platform/appkit/internal/image_surface.hpp"
 #include "vantel/platform/extension/window/window_library.hpp"
+#include "vantel/platform/foundation/internal/private_library.hpp"
 
 namespace vantel::platform::extension {
 namespace {
@@ -17,41 +17,10 @@ namespace {
 // The window class, application id and desktop entry name alike.
 constexpr const char* programName = "vantel-quicklook";
 
-// The folders that the executable's own libraries are searched in, its run
-// path among them with $ORIGIN expanded.
-std::vector<std::string> librarySearchPath() {
-  void* program = dlopen(nullptr, RTLD_NOW);
-  Dl_serinfo size;
-  if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
-  std::vector<Dl_serinfo> buffer(size.dls_size / sizeof(Dl_serinfo) + 1);
-  Dl_serinfo* info = buffer.data();
-  *info = size;
-  if (dlinfo(program, RTLD_DI_SERINFO, info) != 0) return {};
-  std::vector<std::string> folders;
-  for (unsigned i = 0; i < info->dls_cnt; ++i) folders.emplace_back(info->dls_serpath[i].dls_name);
-  return folders;
-}
-
-// dlopen looks in the executable's run path, which leads to the library
-// (lib/<triplet>/vantel beside bin when installed, beside the executable in
-// the build tree), unless an interposed dlopen makes another library the
-// caller, as AddressSanitizer's does: then the run path is searched here.
-void* openWindowLibrary() {
-  if (void* handle = dlopen(window::Library::fileName, RTLD_NOW | RTLD_LOCAL)) return handle;
-  const std::string notFound = dlerror();
-  for (const std::string& folder : librarySearchPath()) {
-    const std::string path = folder + "/" + window::Library::fileName;
-    if (::access(path.c_str(), F_OK) != 0) continue;
-    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
-    throw std::runtime_error(std::string("cannot load the preview window: ") + dlerror());
-  }
-  throw std::runtime_error("cannot load the preview window: " + notFound);
-}
-
 // The window library, loaded on first use.
 const window::Library& windowLibrary() {
   static const window::Library* const library = [] {
-    void* handle = openWindowLibrary();
+    void* handle = openPrivateLibrary(window::Library::fileName, "the preview window");
     const auto* found = static_cast<const window::Library*>(dlsym(handle, window::Library::symbol));
     if (found == nullptr || found->version != window::Library::currentVersion)
       throw std::runtime_error(std::string("cannot load the preview window: ") + window::Library::fileName +

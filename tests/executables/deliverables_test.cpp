@@ -577,8 +577,10 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 }
 
 // Each executable loads only the libraries of what it does: the command
-// line draws nothing, the thumbnailer shows no window, and only zip- and
-// XML-based palettes load the libraries that read those.
+// line draws nothing, the thumbnailer and the preview's --output show no
+// window, Pango comes only for texts the drawing layer cannot draw itself
+// (here a name in Japanese), and only zip- and XML-based palettes load the
+// libraries that read those.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
   const std::vector<std::string> drawing{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
@@ -591,7 +593,9 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   } cases[] = {
       {{cli, "color", "#ff8000", "--json"}, neither},
       {{cli, "show", example}, neither},
-      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, {"libgtk", "libgdk", "libzip", "libxml2"}},
+      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")},
+       {"libgtk", "libgdk", "libpango", "libgobject", "libgio", "libzip", "libxml2"}},
+      {{quicklook, "--output", folder.file("preview.png"), example}, {"libgtk", "libgdk", "libpango", "libgio"}},
   };
   for (const auto& c : cases) {
     // The dynamic loader names every object it maps as "file=NAME".
@@ -599,8 +603,14 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
     ASSERT_EQ(result.status, 0) << c.argv[1];
     ASSERT_NE(result.err.find("file=libc.so"), std::string::npos) << "no loader trace";
     for (const auto& library : c.absent)
-      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << c.argv[1] << " loads " << library;
+      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << c.argv[0] << " loads " << library;
   }
+  const std::string japanese = folder.file("japanese.color-palette");
+  vantel::test::writeText(japanese, R"({"name": "\u685C\u8272", "version": 1, "colors": []})");
+  const auto result = runProcess({thumbnailer, "-s", "64", japanese, folder.file("japanese.png")}, {"LD_DEBUG=files"});
+  ASSERT_EQ(result.status, 0) << result.err.substr(0, 2000);
+  EXPECT_NE(result.err.find("libvantel-text-layout.so"), std::string::npos);
+  EXPECT_NE(result.err.find("file=libpango"), std::string::npos);
 }
 
 TEST(Entries, PrintTheirNameAndVersion) {

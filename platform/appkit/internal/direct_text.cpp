@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "vantel/platform/appkit/internal/font_setup.hpp"
+#include "vantel/platform/appkit/internal/system_face.hpp"
 
 namespace vantel::platform::directtext {
 namespace {

@@ -4,8 +4,6 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstring>
 
@@ -156,11 +154,6 @@ struct ThreadFontMap {
 
 }  // namespace
 
-const char* systemFamily() {
-  static const bool installed = ::access(regularFaceFile, R_OK) == 0 && ::access(boldFaceFile, R_OK) == 0;
-  return installed ? "DejaVu Sans" : "Sans";
-}
-
 void useFacesOnly() {
   // Made current when it is made: until then nothing has read fontconfig's
   // files, and texts drawn without Pango never do.
@@ -193,7 +186,7 @@ PangoFontMap* fontMap(std::string_view text, const Font& font) {
 }
 
 bool coversText(std::string_view text, double pointSize) {
-  const Font font = Font::systemFont(pointSize);
+  const Font font{systemFamily(), pointSize, false};
   PangoContext* context = pango_font_map_create_context(fontMap(text, font));
   PangoLayout* layout = pango_layout_new(context);
   g_object_unref(context);

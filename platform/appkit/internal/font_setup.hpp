@@ -2,23 +2,18 @@
 
 // The fonts the drawing layer uses, set up so that a picture comes out the
 // same with or without the system's fontconfig files, and costs the same
-// however many fonts are installed. Internal to the drawing layer.
+// however many fonts are installed. Internal to the text layout library
+// (and its tests).
 
 #include <string_view>
 
 #include "vantel/platform/appkit/font.hpp"
+#include "vantel/platform/appkit/internal/system_face.hpp"
 
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _FcConfig FcConfig;
 
 namespace vantel::platform::fonts {
-
-/// The system face's files, regular and bold.
-constexpr const char* regularFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* boldFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-/// The family of the system face: DejaVu Sans when its files are there.
-const char* systemFamily();
 
 /// Makes configuration() the process's current fontconfig configuration,
 /// now or when it is made.
