@@ -2,8 +2,10 @@
 # config, the pkg-config files and the development package's dependencies
 # are all made from this table. The DRAWING group is the drawing library's
 # alone (pkg-config file vantel-render); the others are the platform
-# layer's (vantel). The CONTAINERS libraries are loaded when a file first
-# needs them, not linked (platform/foundation/internal/container_libraries.cpp).
+# layer's (vantel). The groups in VANTEL_LOADED_GROUPS are loaded when a
+# call first needs them, not linked: CONTAINERS when a file does
+# (platform/foundation/internal/container_libraries.cpp), ICU when a text
+# that is not ASCII does (platform/unicode/internal/icu_library.cpp).
 #   group    pkg-config module   Debian development package
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
@@ -18,6 +20,7 @@ set(VANTEL_DEPENDENCIES
     DRAWING  libpng              libpng-dev
     CONTAINERS libzip            libzip-dev
     CONTAINERS libxml-2.0        libxml2-dev)
+set(VANTEL_LOADED_GROUPS CONTAINERS ICU)
 
 find_package(PkgConfig REQUIRED)
 set(VANTEL_DEPENDENCY_GROUPS)
@@ -36,7 +39,7 @@ foreach(i RANGE 0 ${vantel_last} 3)
   list(APPEND VANTEL_MODULES_${group} ${module})
   if(group STREQUAL "DRAWING")
     list(APPEND VANTEL_RENDER_PC_REQUIRES ${module})
-  elseif(NOT group STREQUAL "CONTAINERS")
+  elseif(NOT group IN_LIST VANTEL_LOADED_GROUPS)
     list(APPEND VANTEL_PC_REQUIRES ${module})
   endif()
   list(APPEND VANTEL_DEB_DEV_PACKAGES ${package})
@@ -60,7 +63,11 @@ endforeach()
 # compiles in, and the Debian packages that hold them, on which the package
 # depends itself (dpkg-shlibdeps sees only linked libraries).
 set(VANTEL_LOADED_DEB_PACKAGES)
-foreach(library IN LISTS CONTAINERS_LINK_LIBRARIES)
+set(vantel_loaded_libraries)
+foreach(group IN LISTS VANTEL_LOADED_GROUPS)
+  list(APPEND vantel_loaded_libraries ${${group}_LINK_LIBRARIES})
+endforeach()
+foreach(library IN LISTS vantel_loaded_libraries)
   execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${library}" OUTPUT_VARIABLE dump)
   if(NOT dump MATCHES "SONAME +([^ \n]+)")
     message(FATAL_ERROR "no SONAME in ${library}")
@@ -76,7 +83,10 @@ foreach(library IN LISTS CONTAINERS_LINK_LIBRARIES)
     list(APPEND VANTEL_LOADED_DEB_PACKAGES "${CMAKE_MATCH_1}")
   endif()
 endforeach()
-if(NOT VANTEL_LIBZIP_SONAME OR NOT VANTEL_LIBXML2_SONAME)
-  message(FATAL_ERROR "libzip or libxml2 not found among ${CONTAINERS_LINK_LIBRARIES}")
-endif()
+foreach(name IN ITEMS LIBZIP LIBXML2 LIBICUUC LIBICUI18N)
+  if(NOT VANTEL_${name}_SONAME)
+    message(FATAL_ERROR "no ${name} among ${vantel_loaded_libraries}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES VANTEL_LOADED_DEB_PACKAGES)
 list(JOIN VANTEL_LOADED_DEB_PACKAGES ", " VANTEL_LOADED_DEB_PACKAGES)

@@ -577,29 +577,42 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 }
 
 // Each executable loads only the libraries of what it does: the command
-// line draws nothing, the thumbnailer shows no window, and only zip- and
-// XML-based palettes load the libraries that read those.
+// line draws nothing, the thumbnailer shows no window, only zip- and
+// XML-based palettes load the libraries that read those, and only text
+// that is not ASCII loads ICU.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
+  const std::string accented = folder.file("accented.color-palette");
+  vantel::test::writeText(accented, R"({"name": "Crème", "version": 1, "colors": [)"
+                                    R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
   const std::vector<std::string> drawing{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
   const std::vector<std::string> containers{"libzip", "libxml2", "libcrypto"};
   std::vector<std::string> neither = drawing;
   neither.insert(neither.end(), containers.begin(), containers.end());
+  neither.push_back("libicu");
   const struct {
     std::vector<std::string> argv;
-    std::vector<std::string> absent;
+    std::vector<std::string> absent, present;
   } cases[] = {
-      {{cli, "color", "#ff8000", "--json"}, neither},
-      {{cli, "show", example}, neither},
-      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, {"libgtk", "libgdk", "libzip", "libxml2"}},
+      {{cli, "color", "#ff8000", "--json"}, neither, {}},
+      {{cli, "show", example}, neither, {}},
+      {{cli, "show", accented}, drawing, {"libicuuc"}},
+      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")},
+       {"libgtk", "libgdk", "libzip", "libxml2", "libicu"},
+       {}},
+      {{thumbnailer, "-s", "64", accented, folder.file("accented.png")}, {"libgtk"}, {"libicuuc"}},
   };
   for (const auto& c : cases) {
     // The dynamic loader names every object it maps as "file=NAME".
     const auto result = runProcess(c.argv, {"LD_DEBUG=files"});
-    ASSERT_EQ(result.status, 0) << c.argv[1];
+    std::string command;
+    for (const auto& argument : c.argv) command += argument + " ";
+    ASSERT_EQ(result.status, 0) << command;
     ASSERT_NE(result.err.find("file=libc.so"), std::string::npos) << "no loader trace";
     for (const auto& library : c.absent)
-      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << c.argv[1] << " loads " << library;
+      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << command << "loads " << library;
+    for (const auto& library : c.present)
+      EXPECT_NE(result.err.find("file=" + library), std::string::npos) << command << "does not load " << library;
   }
 }
 
