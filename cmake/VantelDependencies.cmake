@@ -5,7 +5,8 @@
 # layer's (vantel). The groups in VANTEL_LOADED_GROUPS are loaded when a
 # call first needs them, not linked: CONTAINERS when a file does
 # (platform/foundation/internal/container_libraries.cpp), ICU when a text
-# that is not ASCII does (platform/unicode/internal/icu_library.cpp).
+# that is not ASCII does (platform/unicode/internal/icu_library.cpp), COLOR
+# when a colour space does (platform/appkit/internal/lcms2_library.cpp).
 #   group    pkg-config module   Debian development package
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
@@ -20,7 +21,7 @@ set(VANTEL_DEPENDENCIES
     DRAWING  libpng              libpng-dev
     CONTAINERS libzip            libzip-dev
     CONTAINERS libxml-2.0        libxml2-dev)
-set(VANTEL_LOADED_GROUPS CONTAINERS ICU)
+set(VANTEL_LOADED_GROUPS CONTAINERS ICU COLOR)
 
 find_package(PkgConfig REQUIRED)
 set(VANTEL_DEPENDENCY_GROUPS)
@@ -60,9 +61,11 @@ foreach(group IN LISTS VANTEL_DEPENDENCY_GROUPS)
 endforeach()
 
 # The libraries loaded on first use: their run-time names, which the build
-# compiles in, and the Debian packages that hold them, on which the package
-# depends itself (dpkg-shlibdeps sees only linked libraries).
+# compiles in (VANTEL_LIBZIP_SONAME, ...), and the Debian packages that hold
+# them, on which the package depends itself (dpkg-shlibdeps sees only linked
+# libraries).
 set(VANTEL_LOADED_DEB_PACKAGES)
+set(VANTEL_LOADED_SONAME_DEFINITIONS)
 set(vantel_loaded_libraries)
 foreach(group IN LISTS VANTEL_LOADED_GROUPS)
   list(APPEND vantel_loaded_libraries ${${group}_LINK_LIBRARIES})
@@ -76,6 +79,7 @@ foreach(library IN LISTS vantel_loaded_libraries)
   get_filename_component(name "${library}" NAME_WE)
   string(TOUPPER "${name}" name)
   set(VANTEL_${name}_SONAME "${soname}")
+  list(APPEND VANTEL_LOADED_SONAME_DEFINITIONS "VANTEL_${name}_SONAME=\"${soname}\"")
   get_filename_component(folder "${library}" DIRECTORY)
   get_filename_component(file "${folder}/${soname}" REALPATH)
   execute_process(COMMAND dpkg-query -S "${file}" OUTPUT_VARIABLE owner ERROR_QUIET)
@@ -83,7 +87,7 @@ foreach(library IN LISTS vantel_loaded_libraries)
     list(APPEND VANTEL_LOADED_DEB_PACKAGES "${CMAKE_MATCH_1}")
   endif()
 endforeach()
-foreach(name IN ITEMS LIBZIP LIBXML2 LIBICUUC LIBICUI18N)
+foreach(name IN ITEMS LIBZIP LIBXML2 LIBICUUC LIBICUI18N LIBLCMS2)
   if(NOT VANTEL_${name}_SONAME)
     message(FATAL_ERROR "no ${name} among ${vantel_loaded_libraries}")
   endif()

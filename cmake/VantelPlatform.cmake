@@ -28,17 +28,13 @@ target_compile_features(vantel_platform PUBLIC cxx_std_20)
 target_include_directories(vantel_platform PUBLIC
   $<BUILD_INTERFACE:${VANTEL_INCLUDE_ROOT}/platform>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-target_link_libraries(vantel_platform
-  PRIVATE PkgConfig::JSON PkgConfig::UUID PkgConfig::COLOR ${CMAKE_DL_LIBS})
-# libzip, libxml2 and ICU: their headers only; they are loaded on first use.
-# ICU through its C API alone, whose functions have stubs; its C++ classes
-# would need the library linked.
-target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS} ${ICU_INCLUDE_DIRS})
-target_compile_definitions(vantel_platform PRIVATE U_SHOW_CPLUSPLUS_API=0)
-set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/foundation/internal/container_libraries.cpp" PROPERTIES
-  COMPILE_DEFINITIONS "VANTEL_LIBZIP_SONAME=\"${VANTEL_LIBZIP_SONAME}\";VANTEL_LIBXML2_SONAME=\"${VANTEL_LIBXML2_SONAME}\"")
-set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/unicode/internal/icu_library.cpp" PROPERTIES
-  COMPILE_DEFINITIONS "VANTEL_LIBICUUC_SONAME=\"${VANTEL_LIBICUUC_SONAME}\";VANTEL_LIBICUI18N_SONAME=\"${VANTEL_LIBICUI18N_SONAME}\"")
+target_link_libraries(vantel_platform PRIVATE PkgConfig::JSON PkgConfig::UUID ${CMAKE_DL_LIBS})
+# libzip, libxml2, ICU and Little CMS: their headers only; they are loaded on
+# first use. ICU through its C API alone, whose functions have stubs; its C++
+# classes would need the library linked.
+target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS} ${ICU_INCLUDE_DIRS}
+                                                          ${COLOR_INCLUDE_DIRS})
+target_compile_definitions(vantel_platform PRIVATE U_SHOW_CPLUSPLUS_API=0 ${VANTEL_LOADED_SONAME_DEFINITIONS})
 vantel_warnings(vantel_platform)
 
 add_library(vantel_drawing STATIC ${VANTEL_DRAWING_SOURCES})
