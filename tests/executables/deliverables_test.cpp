@@ -577,9 +577,9 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 }
 
 // Each executable loads only the libraries of what it does: the command
-// line draws nothing, the thumbnailer shows no window, only zip- and
-// XML-based palettes load the libraries that read those, and only text
-// that is not ASCII loads ICU.
+// line draws nothing and converts no colour between spaces, the thumbnailer
+// shows no window, only zip- and XML-based palettes load the libraries that
+// read those, and only text that is not ASCII loads ICU.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
   const std::string accented = folder.file("accented.color-palette");
@@ -587,16 +587,18 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
                                     R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
   const std::vector<std::string> drawing{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
   const std::vector<std::string> containers{"libzip", "libxml2", "libcrypto"};
-  std::vector<std::string> neither = drawing;
-  neither.insert(neither.end(), containers.begin(), containers.end());
-  neither.push_back("libicu");
+  std::vector<std::string> commandLine = drawing;
+  commandLine.insert(commandLine.end(), containers.begin(), containers.end());
+  commandLine.push_back("liblcms2");
+  std::vector<std::string> commandLineOnASCII = commandLine;
+  commandLineOnASCII.push_back("libicu");
   const struct {
     std::vector<std::string> argv;
     std::vector<std::string> absent, present;
   } cases[] = {
-      {{cli, "color", "#ff8000", "--json"}, neither, {}},
-      {{cli, "show", example}, neither, {}},
-      {{cli, "show", accented}, drawing, {"libicuuc"}},
+      {{cli, "color", "#ff8000", "--json"}, commandLineOnASCII, {}},
+      {{cli, "show", example}, commandLineOnASCII, {}},
+      {{cli, "show", accented}, commandLine, {"libicuuc"}},
       {{thumbnailer, "-s", "64", example, folder.file("thumb.png")},
        {"libgtk", "libgdk", "libzip", "libxml2", "libicu"},
        {}},
