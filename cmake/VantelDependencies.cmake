@@ -7,7 +7,8 @@
 # (platform/foundation/internal/container_libraries.cpp), ICU when a text
 # that is not ASCII does (platform/unicode/internal/icu_library.cpp), COLOR
 # when a colour space does (platform/appkit/internal/lcms2_library.cpp), UUID
-# when an identifier does (platform/foundation/internal/uuid_library.cpp).
+# when an identifier does (platform/foundation/internal/uuid_library.cpp),
+# JSON when a document does (platform/foundation/internal/simdjson_library.cpp).
 #   group    pkg-config module   Debian development package
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
@@ -22,7 +23,7 @@ set(VANTEL_DEPENDENCIES
     DRAWING  libpng              libpng-dev
     CONTAINERS libzip            libzip-dev
     CONTAINERS libxml-2.0        libxml2-dev)
-set(VANTEL_LOADED_GROUPS CONTAINERS ICU COLOR UUID)
+set(VANTEL_LOADED_GROUPS CONTAINERS ICU COLOR UUID JSON)
 
 find_package(PkgConfig REQUIRED)
 set(VANTEL_DEPENDENCY_GROUPS)
@@ -88,7 +89,7 @@ foreach(library IN LISTS vantel_loaded_libraries)
     list(APPEND VANTEL_LOADED_DEB_PACKAGES "${CMAKE_MATCH_1}")
   endif()
 endforeach()
-foreach(name IN ITEMS LIBZIP LIBXML2 LIBICUUC LIBICUI18N LIBLCMS2 LIBUUID)
+foreach(name IN ITEMS LIBZIP LIBXML2 LIBICUUC LIBICUI18N LIBLCMS2 LIBUUID LIBSIMDJSON)
   if(NOT VANTEL_${name}_SONAME)
     message(FATAL_ERROR "no ${name} among ${vantel_loaded_libraries}")
   endif()

@@ -28,12 +28,13 @@ target_compile_features(vantel_platform PUBLIC cxx_std_20)
 target_include_directories(vantel_platform PUBLIC
   $<BUILD_INTERFACE:${VANTEL_INCLUDE_ROOT}/platform>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-target_link_libraries(vantel_platform PRIVATE PkgConfig::JSON ${CMAKE_DL_LIBS})
-# libzip, libxml2, ICU, Little CMS and libuuid: their headers only; they are
-# loaded on first use. ICU through its C API alone, whose functions have
-# stubs; its C++ classes would need the library linked.
+target_link_libraries(vantel_platform PRIVATE ${CMAKE_DL_LIBS})
+# The third-party libraries: their headers only; they are loaded on first
+# use. ICU through its C API alone, whose functions have stubs; its C++
+# classes would need the library linked.
 target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS} ${ICU_INCLUDE_DIRS}
-                                                          ${COLOR_INCLUDE_DIRS} ${UUID_INCLUDE_DIRS})
+                                                          ${COLOR_INCLUDE_DIRS} ${UUID_INCLUDE_DIRS}
+                                                          ${JSON_INCLUDE_DIRS})
 target_compile_definitions(vantel_platform PRIVATE U_SHOW_CPLUSPLUS_API=0 ${VANTEL_LOADED_SONAME_DEFINITIONS})
 vantel_warnings(vantel_platform)
 

@@ -579,7 +579,8 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 // Each executable loads only the libraries of what it does: the command
 // line draws nothing and converts no colour between spaces, the thumbnailer
 // shows no window, only zip- and XML-based palettes load the libraries that
-// read those, and only text that is not ASCII loads ICU.
+// read those, only text that is not ASCII loads ICU, and one colour on the
+// command line needs no reader at all.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
   const std::string accented = folder.file("accented.color-palette");
@@ -592,11 +593,13 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   commandLine.push_back("liblcms2");
   std::vector<std::string> commandLineOnASCII = commandLine;
   commandLineOnASCII.push_back("libicu");
+  std::vector<std::string> oneColour = commandLineOnASCII;
+  oneColour.insert(oneColour.end(), {"libsimdjson", "libuuid"});
   const struct {
     std::vector<std::string> argv;
     std::vector<std::string> absent, present;
   } cases[] = {
-      {{cli, "color", "#ff8000", "--json"}, commandLineOnASCII, {}},
+      {{cli, "color", "#ff8000", "--json"}, oneColour, {}},
       {{cli, "show", example}, commandLineOnASCII, {}},
       {{cli, "show", accented}, commandLine, {"libicuuc"}},
       {{thumbnailer, "-s", "64", example, folder.file("thumb.png")},
