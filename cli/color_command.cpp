@@ -24,8 +24,11 @@ void color(const std::string& text, const std::optional<std::string>& opacityTex
   if (!rgba) throw std::runtime_error("not a colour: " + text);
 
   // Through the constructor: the hex text is normalised and the opacity
-  // clamped. --opacity wins over an alpha in the text.
-  const PaletteColor color(std::nullopt, ColorEngine::hex(*rgba), opacity.value_or(rgba->a), *colorSpace);
+  // clamped. --opacity wins over an alpha in the text. The colour is
+  // printed, never stored: no random identifier, whose generator would be
+  // seeded from the system's entropy on every run.
+  const PaletteColor color(platform::UUID(), std::nullopt, ColorEngine::hex(*rgba), opacity.value_or(rgba->a),
+                           *colorSpace);
   const std::pair<const char*, std::string> fields[] = {
       {"input", text},
       {"hex", ColorEngine::formatHex(color)},

@@ -43,14 +43,16 @@ target_compile_features(vantel_platform PUBLIC cxx_std_20)
 target_include_directories(vantel_platform PUBLIC
   $<BUILD_INTERFACE:${VANTEL_INCLUDE_ROOT}/platform>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-target_link_libraries(vantel_platform
-  PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::COLOR ${CMAKE_DL_LIBS})
-# libzip and libxml2: their headers only; they are loaded on first use.
-target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS})
+target_link_libraries(vantel_platform PRIVATE ${CMAKE_DL_LIBS})
+# The third-party libraries: their headers only; they are loaded on first
+# use. ICU through its C API alone, whose functions have stubs; its C++
+# classes would need the library linked.
+target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS} ${ICU_INCLUDE_DIRS}
+                                                          ${COLOR_INCLUDE_DIRS} ${UUID_INCLUDE_DIRS}
+                                                          ${JSON_INCLUDE_DIRS})
+target_compile_definitions(vantel_platform PRIVATE U_SHOW_CPLUSPLUS_API=0 ${VANTEL_LOADED_SONAME_DEFINITIONS})
 set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/foundation/internal/private_library.cpp" PROPERTIES
   COMPILE_DEFINITIONS "VANTEL_PRIVATE_LIBRARY_DIR=\"${CMAKE_INSTALL_PREFIX}/${VANTEL_PRIVATE_LIBDIR}\"")
-set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/foundation/internal/container_libraries.cpp" PROPERTIES
-  COMPILE_DEFINITIONS "VANTEL_LIBZIP_SONAME=\"${VANTEL_LIBZIP_SONAME}\";VANTEL_LIBXML2_SONAME=\"${VANTEL_LIBXML2_SONAME}\"")
 vantel_warnings(vantel_platform)
 
 add_library(vantel_drawing STATIC ${VANTEL_DRAWING_SOURCES})

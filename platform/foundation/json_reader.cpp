@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "vantel/platform/foundation/internal/simdjson_library.hpp"
+
 namespace vantel::platform {
 
 struct JSONNode::Element {
@@ -253,7 +255,7 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
   }
   if (error != simdjson::SUCCESS)
     throw DecodingError(Kind::dataCorrupted, "",
-                        std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");
+                        std::string("the data is not valid JSON (") + simdjsonErrorMessage(error) + ")");
   root_.emplace(JSONNode(JSONNode::Element{root}, nullptr, std::string_view{}));
   return *root_;
 }

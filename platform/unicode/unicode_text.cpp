@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <stdexcept>
 
-#include <unicode/brkiter.h>
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
-#include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
@@ -19,16 +19,72 @@ bool isASCIIWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+struct BreakIteratorClose {
+  void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
+};
+
 // Making a break iterator loads rules; each thread keeps one.
-icu::BreakIterator& characterIterator() {
-  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+UBreakIterator* characterIterator() {
+  thread_local std::unique_ptr<UBreakIterator, BreakIteratorClose> iterator = [] {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> made(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<UBreakIterator, BreakIteratorClose> made(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
     if (U_FAILURE(status) || !made) throw std::runtime_error("ICU cannot make a character break iterator");
     return made;
   }();
-  return *iterator;
+  return iterator.get();
+}
+
+// Breaks the clusters of `text`, which the iterator reads in place until
+// the end of the scope: it must not keep a pointer to text it does not own.
+class ClusterBreaks {
+ public:
+  explicit ClusterBreaks(std::string_view text) : iterator_(characterIterator()) {
+    UErrorCode status = U_ZERO_ERROR;
+    text_ = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
+    if (U_FAILURE(status)) {
+      text_ = utext_close(text_);
+      return;
+    }
+    ubrk_setUText(iterator_, text_, &status);
+  }
+  ~ClusterBreaks() {
+    if (text_ == nullptr) return;
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(iterator_, u"", 0, &status);
+    utext_close(text_);
+  }
+  ClusterBreaks(const ClusterBreaks&) = delete;
+  ClusterBreaks& operator=(const ClusterBreaks&) = delete;
+
+  bool opened() const { return text_ != nullptr; }
+  std::int32_t first() { return ubrk_first(iterator_); }
+  /// UBRK_DONE after the last.
+  std::int32_t next() { return ubrk_next(iterator_); }
+
+ private:
+  UBreakIterator* iterator_;
+  UText* text_ = nullptr;
+};
+
+// UTF-8 text mapped by `map` (u_strToUpper or u_strToLower) in the root
+// locale; empty when ICU fails.
+template <typename Mapping>
+std::string mappedInRootLocale(std::string_view text, Mapping map) {
+  const std::u16string units = toUTF16(text);
+  std::u16string mapped(units.size() + 16, u'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t length = map(mapped.data(), static_cast<std::int32_t>(mapped.size()), units.data(),
+                                    static_cast<std::int32_t>(units.size()), "", &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      mapped.resize(static_cast<std::size_t>(length));
+      continue;
+    }
+    if (U_FAILURE(status)) return {};
+    mapped.resize(static_cast<std::size_t>(length));
+    return fromUTF16(mapped);
+  }
+  return {};
 }
 
 bool isASCIIText(std::string_view text) {
@@ -45,14 +101,7 @@ std::string caseMapped(std::string_view text, bool upper) {
     for (std::size_t i = 0; i < text.size(); ++i) out[i] = upper ? asciiUpper(text[i]) : asciiLower(text[i]);
     return out;
   }
-  icu::UnicodeString mapped =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-  if (upper)
-    mapped.toUpper(icu::Locale::getRoot());
-  else
-    mapped.toLower(icu::Locale::getRoot());
-  mapped.toUTF8String(out);
-  return out;
+  return upper ? mappedInRootLocale(text, u_strToUpper) : mappedInRootLocale(text, u_strToLower);
 }
 
 }  // namespace
@@ -73,9 +122,7 @@ bool isValidUTF8(std::string_view text) {
 
 std::string repairedUTF8(std::string_view text) {
   if (isASCII(text) || isValidUTF8(text)) return std::string(text);
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()))).toUTF8String(out);
-  return out;
+  return fromUTF16(toUTF16(text));
 }
 
 std::string fromUTF16(std::span<const char16_t> units) {
@@ -150,17 +197,11 @@ std::vector<std::string_view> graphemeClusters(std::string_view text) {
     }
     return clusters;
   }
-  UErrorCode status = U_ZERO_ERROR;
-  UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
-  if (U_FAILURE(status)) return {text};
-  icu::BreakIterator& iterator = characterIterator();
-  iterator.setText(utext, status);
-  std::int32_t start = iterator.first();
-  for (std::int32_t end = iterator.next(); end != icu::BreakIterator::DONE; start = end, end = iterator.next())
+  ClusterBreaks breaks(text);
+  if (!breaks.opened()) return {text};
+  std::int32_t start = breaks.first();
+  for (std::int32_t end = breaks.next(); end != UBRK_DONE; start = end, end = breaks.next())
     clusters.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-  // The iterator must not keep a pointer to text it does not own.
-  iterator.setText(icu::UnicodeString());
-  utext_close(utext);
   return clusters;
 }
 
@@ -178,16 +219,13 @@ std::string leadingGraphemeClusters(std::string_view text, std::size_t count, st
   if ((kept == count || end == text.size()) && scalarsPerCluster >= 2) return std::string(text.substr(0, end));
 
   std::string out;
-  UErrorCode status = U_ZERO_ERROR;
-  UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
-  if (U_FAILURE(status)) return out;
-  icu::BreakIterator& iterator = characterIterator();
-  iterator.setText(utext, status);
+  ClusterBreaks breaks(text);
+  if (!breaks.opened()) return out;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  std::int32_t start = iterator.first();
+  std::int32_t start = breaks.first();
   for (kept = 0; kept < count; ++kept) {
-    const std::int32_t next = iterator.next();
-    if (next == icu::BreakIterator::DONE) break;
+    const std::int32_t next = breaks.next();
+    if (next == UBRK_DONE) break;
     std::int32_t cut = start;
     for (std::size_t scalars = 0; scalars < scalarsPerCluster && cut < next; ++scalars) {
       UChar32 c;
@@ -196,9 +234,6 @@ std::string leadingGraphemeClusters(std::string_view text, std::size_t count, st
     out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(cut - start)));
     start = next;
   }
-  // The iterator must not keep a pointer to text it does not own.
-  iterator.setText(icu::UnicodeString());
-  utext_close(utext);
   return out;
 }
 

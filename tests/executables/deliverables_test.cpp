@@ -577,40 +577,52 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 }
 
 // Each executable loads only the libraries of what it does: the command
-// line draws nothing, the thumbnailer and the preview's --output show no
-// window, Pango comes only for texts the drawing layer cannot draw itself
-// (here a name in Japanese), and only zip- and XML-based palettes load the
-// libraries that read those.
+// line draws nothing and converts no colour between spaces, the thumbnailer
+// and the preview's --output show no window, Pango comes only for texts the
+// drawing layer does not draw itself (here a name in Chinese), only zip- and
+// XML-based palettes load the libraries that read those, only text that is
+// not ASCII loads ICU, and one colour on the command line needs no reader.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
+  const std::string accented = folder.file("accented.color-palette");
+  vantel::test::writeText(accented, R"({"name": "Crème", "version": 1, "colors": [)"
+                                    R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
   const std::vector<std::string> drawing{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
   const std::vector<std::string> containers{"libzip", "libxml2", "libcrypto"};
-  std::vector<std::string> neither = drawing;
-  neither.insert(neither.end(), containers.begin(), containers.end());
+  std::vector<std::string> commandLine = drawing;
+  commandLine.insert(commandLine.end(), containers.begin(), containers.end());
+  commandLine.push_back("liblcms2");
+  std::vector<std::string> commandLineOnASCII = commandLine;
+  commandLineOnASCII.push_back("libicu");
+  std::vector<std::string> oneColour = commandLineOnASCII;
+  oneColour.insert(oneColour.end(), {"libsimdjson", "libuuid"});
   const struct {
     std::vector<std::string> argv;
-    std::vector<std::string> absent;
+    std::vector<std::string> absent, present;
   } cases[] = {
-      {{cli, "color", "#ff8000", "--json"}, neither},
-      {{cli, "show", example}, neither},
+      {{cli, "color", "#ff8000", "--json"}, oneColour, {}},
+      {{cli, "show", example}, commandLineOnASCII, {}},
+      {{cli, "show", accented}, commandLine, {"libicuuc"}},
       {{thumbnailer, "-s", "64", example, folder.file("thumb.png")},
-       {"libgtk", "libgdk", "libpango", "libgobject", "libgio", "libzip", "libxml2"}},
-      {{quicklook, "--output", folder.file("preview.png"), example}, {"libgtk", "libgdk", "libpango", "libgio"}},
+       {"libgtk", "libgdk", "libzip", "libxml2", "libicu", "libpango", "libgobject", "libgio"},
+       {}},
+      {{quicklook, "--output", folder.file("preview.png"), example}, {"libgtk", "libgdk", "libpango", "libgio"}, {}},
+      {{thumbnailer, "-s", "256", accented, folder.file("accented.png")},
+       {"libgtk"},
+       {"libicuuc", "libvantel-text-layout.so", "libpango"}},
   };
   for (const auto& c : cases) {
     // The dynamic loader names every object it maps as "file=NAME".
     const auto result = runProcess(c.argv, {"LD_DEBUG=files"});
-    ASSERT_EQ(result.status, 0) << c.argv[1];
+    std::string command;
+    for (const auto& argument : c.argv) command += argument + " ";
+    ASSERT_EQ(result.status, 0) << command;
     ASSERT_NE(result.err.find("file=libc.so"), std::string::npos) << "no loader trace";
     for (const auto& library : c.absent)
-      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << c.argv[0] << " loads " << library;
+      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << command << "loads " << library;
+    for (const auto& library : c.present)
+      EXPECT_NE(result.err.find("file=" + library), std::string::npos) << command << "does not load " << library;
   }
-  const std::string japanese = folder.file("japanese.color-palette");
-  vantel::test::writeText(japanese, R"({"name": "\u685C\u8272", "version": 1, "colors": []})");
-  const auto result = runProcess({thumbnailer, "-s", "64", japanese, folder.file("japanese.png")}, {"LD_DEBUG=files"});
-  ASSERT_EQ(result.status, 0) << result.err.substr(0, 2000);
-  EXPECT_NE(result.err.find("libvantel-text-layout.so"), std::string::npos);
-  EXPECT_NE(result.err.find("file=libpango"), std::string::npos);
 }
 
 TEST(Entries, PrintTheirNameAndVersion) {

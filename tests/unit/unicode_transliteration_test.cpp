@@ -7,9 +7,15 @@ using namespace vantel::platform;
 
 namespace {
 
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST(Transliteration, LatinASCII) {
   const struct {
-    std::string_view text, ascii;
+    std::string text, ascii;
   } cases[] = {
       {"Sunset Orange", "Sunset Orange"},
       {"Crème Brûlée", "Creme Brulee"},
@@ -19,6 +25,8 @@ TEST(Transliteration, LatinASCII) {
       {"Привет", "Privet"},
       {"😀 smile", "😀 smile"},  // no Latin form: kept
       {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},
+      // Longer than the room first set aside for it.
+      {repeated("红梅", 40), repeated("hong mei ", 39) + "hong mei"},
   };
   for (const auto& c : cases) EXPECT_EQ(unicode::latinASCII(c.text), c.ascii) << c.text;
 }

@@ -5,42 +5,24 @@
 // the zip archive's and the XML document's calls land on these definitions,
 // which load the library once and call it. A function those two start to
 // call needs its line here; the link fails until it has one.
-#include <dlfcn.h>
 #include <libxml/parser.h>
 #include <zip.h>
 
-#include <stdexcept>
-#include <string>
+#include "vantel/platform/foundation/internal/loaded_library.hpp"
 
 namespace {
 
-void* load(const char* soname) {
-  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) throw std::runtime_error(std::string("cannot load ") + soname + ": " + dlerror());
-  return library;
-}
-
 void* libzip() {
-  static void* const library = load(VANTEL_LIBZIP_SONAME);
+  static void* const library = vantel::platform::loaded::open(VANTEL_LIBZIP_SONAME);
   return library;
 }
 
 void* libxml2() {
-  static void* const library = load(VANTEL_LIBXML2_SONAME);
+  static void* const library = vantel::platform::loaded::open(VANTEL_LIBXML2_SONAME);
   return library;
 }
 
-template <typename Function>
-Function* resolve(void* library, const char* name) {
-  void* address = dlsym(library, name);
-  if (address == nullptr) throw std::runtime_error(std::string("no ") + name + " in a library loaded for it");
-  return reinterpret_cast<Function*>(address);
-}
-
 }  // namespace
-
-// The function `name` of `library`, looked up on the first call.
-#define VANTEL_LOADED(library, name) static auto* const loaded = resolve<decltype(::name)>(library(), #name)
 
 extern "C" {
 

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vantel/platform/unicode/unicode_text.hpp"
+
+using namespace vantel::platform;
+
+namespace {
+
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(CaseMapping, FullMappingsInTheRootLocale) {
+  const struct {
+    std::string text, upper, lower;
+  } cases[] = {
+      {"Straße", "STRASSE", "straße"},
+      {"\u0130stanbul", "\u0130STANBUL", "i\u0307stanbul"},  // no Turkish rules
+      {"ΣΑΣ", "ΣΑΣ", "σας"},                                 // final sigma
+      {"\u01F0 \u0149", "J\u030C \u02BCN", "\u01F0 \u0149"},
+      {"Abc\xFF", "ABC\uFFFD", "abc\uFFFD"},
+      // Three times as long in capitals: more room than the first guess.
+      {repeated("\uFB03", 30), repeated("FFI", 30), repeated("\uFB03", 30)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(unicode::uppercased(c.text), c.upper) << c.text;
+    EXPECT_EQ(unicode::lowercased(c.text), c.lower) << c.text;
+  }
+}
+
+TEST(GraphemeClusters, ExtendedClustersOneCallAfterAnother) {
+  const struct {
+    std::string text;
+    std::vector<std::string_view> clusters;
+  } cases[] = {
+      {"e\u0301x", {"e\u0301", "x"}},
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467!", {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "!"}},
+      {"\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8", {"\U0001F1FA\U0001F1F8", "\U0001F1FA\U0001F1F8"}},
+      {"\u1100\u1161\u11A8\r\n\u00E9", {"\u1100\u1161\u11A8", "\r\n", "\u00E9"}},
+      {"\r\nab", {"\r\n", "a", "b"}},
+  };
+  // Each text after another: the iterator is shared, and must not answer
+  // for the text before.
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) EXPECT_EQ(unicode::graphemeClusters(c.text), c.clusters) << c.text;
+}
+
+TEST(GraphemeClusters, LeadingClustersCutToTheirFirstScalars) {
+  const struct {
+    std::string text;
+    std::size_t count, scalars;
+    std::string leading;
+  } cases[] = {
+      {"e\u0301\u0302xy", 2, 1, "ex"},        // the marks cut off
+      {"e\u0301\u0302xy", 2, 2, "e\u0301x"},  // one mark kept
+      {"ab\u0301c", 3, 2, "ab\u0301c"},       // the mark joins the ASCII letter before it
+      {"ab\u0301c", 9, 9, "ab\u0301c"},       // fewer clusters than asked for
+      {"abc", 2, 1, "ab"},                    // ASCII alone
+      {"\r\n\u00E9", 1, 1, "\r"},             // CR LF is one cluster of two scalars
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(unicode::leadingGraphemeClusters(c.text, c.count, c.scalars), c.leading)
+        << c.text << " " << c.count << " " << c.scalars;
+}
+
+}  // namespace
