@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "vantel/platform/appkit/drawing_record.hpp"
 #include "vantel/platform/appkit/internal/direct_text.hpp"
@@ -91,19 +93,21 @@ ClipEnd clipEnd(cairo_t* cr) {
   return {x2, y2};
 }
 
-// Shows a line shaped without Pango where showLayout would show it as the
-// first line of a layout whose top-left corner is at (x, y). The glyphs are
-// placed from Cairo's current point, as Pango's renderer places them.
-void showLine(const GraphicsContext& context, const directtext::Line& line, double x, double y) {
+// Shows a line shaped without Pango where showLayout would show it in a
+// layout whose top-left corner is at (x, y), its baseline `baseline` layout
+// units below that corner. The glyphs are placed from Cairo's current
+// point, as Pango's renderer places them.
+void showLine(const GraphicsContext& context, const directtext::Line& line, double x, double y, int baseline) {
   cairo_t* cr = context.backend().cairo;
-  const double ascent = static_cast<double>(line.ascent) / directtext::unitsPerPoint;
-  if (context.destination().scale() == 1)
+  const double down = static_cast<double>(baseline) / directtext::unitsPerPoint;
+  const bool wholeScale = context.destination().scale() == 1;
+  if (wholeScale)
     cairo_move_to(cr, x, y);
   else
-    cairo_move_to(cr, std::floor(x + 0.5), std::floor(y + ascent + 0.5));
+    cairo_move_to(cr, std::floor(x + 0.5), std::floor(y + down + 0.5));
   double startX = 0, startY = 0;
   cairo_get_current_point(cr, &startX, &startY);
-  directtext::show(cr, line, startX, context.destination().scale() == 1 ? startY + ascent : startY);
+  directtext::show(cr, line, startX, wholeScale ? startY + down : startY);
 }
 
 textlayout::Text layoutText(const std::string& text, const Font& font) {
@@ -144,7 +148,7 @@ void drawText(std::string_view text, Point point, const TextAttributes& attribut
     const double lineHeight = static_cast<double>(line->ascent + line->descent) / directtext::unitsPerPoint;
     cairo_save(cr);
     setSource(cr, attributes.foregroundColor);
-    showLine(*context, *line, point.x, context->flippedY(point.y) - lineHeight);
+    showLine(*context, *line, point.x, context->flippedY(point.y) - lineHeight, line->ascent);
     cairo_restore(cr);
     return;
   }
@@ -175,14 +179,27 @@ void drawText(std::string_view text, const Rect& rect, const TextAttributes& att
   cairo_rectangle(cr, area.minX(), context->flippedY(area.maxY()), area.width(), area.height());
   cairo_clip(cr);
   setSource(cr, attributes.foregroundColor);
-  // A text that fits on its first line is not wrapped: Pango would lay it
-  // out as that one line.
+  // A text that fits on its first line is that one line; one that breaks
+  // plainly into lines that are all in sight is drawn as those lines.
+  const int width = static_cast<int>(area.width() * directtext::unitsPerPoint);
   const auto line = directtext::shape(drawn, attributes.font);
-  if (line && line->width <= static_cast<int>(area.width() * directtext::unitsPerPoint))
-    showLine(*context, *line, area.minX(), top);
-  else
+  std::optional<std::vector<directtext::Line>> lines;
+  if (line && line->width > width) {
+    const int lineHeight = line->ascent + line->descent;
+    const double inSight = std::floor(visibleHeight * directtext::unitsPerPoint / lineHeight);
+    if (inSight >= 1) lines = directtext::wrap(drawn, attributes.font, width, static_cast<std::size_t>(inSight));
+  }
+  if (line && line->width <= width) {
+    showLine(*context, *line, area.minX(), top, line->ascent);
+  } else if (lines) {
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+      const directtext::Line& shown = (*lines)[i];
+      showLine(*context, shown, area.minX(), top, static_cast<int>(i) * (shown.ascent + shown.descent) + shown.ascent);
+    }
+  } else {
     textlayout::library().drawWrapped(cr, layoutText(drawn, attributes.font), area.minX(), top, area.width(),
                                       visibleHeight, context->destination().scale() == 1);
+  }
   cairo_restore(cr);
 }
 

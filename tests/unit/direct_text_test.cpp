@@ -24,13 +24,14 @@ struct Placement {
   std::optional<double> width;  // wrapped in a rectangle of this width, else at a point
 };
 
-std::vector<std::uint32_t> pixels(const std::string& text, const Font& font, const Placement& place) {
-  platform::Image image(platform::Size{200, 40}, place.scale);
+std::vector<std::uint32_t> pixels(const std::string& text, const Font& font, const Placement& place,
+                                  double height = 30) {
+  platform::Image image(platform::Size{200, height + 10}, place.scale);
   {
     platform::ImageFocus focus(image);
     const platform::TextAttributes attributes{font, platform::Color::colorWithRed(0.2, 0.3, 0.4, 1)};
     if (place.width)
-      platform::drawText(text, platform::Rect(place.x, 2, *place.width, 30), attributes);
+      platform::drawText(text, platform::Rect(place.x, 2, *place.width, height), attributes);
     else
       platform::drawText(text, platform::Point{place.x, 12}, attributes);
   }
@@ -93,6 +94,43 @@ TEST(DirectText, DrawsWhatPangoDraws) {
       }
 }
 
+// Names of letters, digits and spaces broken into lines at many widths, as
+// a small random table: words that kern, ligatures, runs of spaces, words
+// longer than a line.
+TEST(DirectText, WrapsAsPangoWraps) {
+  if (platform::fonts::configuration() == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const std::string words[] = {"Coral",  "Deep",  "Red",  "Sunset",      "Burnt", "Sienna", "AVATAR",
+                               "Typo",   "ffffl", "Tj",   "WAVE",        "iiii",  "2024",   "x",
+                               "Yellow", "LTyr",  "Ąćęł", "Kilimanjaro", "Ωμέγα"};
+  const double sizes[] = {9, 11, 14, 10.5};
+  std::uint32_t seed = 1;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  int wrapped = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string text = next(12) == 0 ? " " : "";
+    for (std::uint32_t word = 0, count = 1 + next(4); word < count; ++word) {
+      if (word > 0) text += std::string(1 + (next(4) == 0) + (next(8) == 0), ' ');
+      text += words[next(std::size(words))];
+    }
+    if (next(8) == 0) text += " ";
+    const Font font = next(4) == 0 ? Font::boldSystemFont(sizes[next(4)]) : Font::systemFont(sizes[next(4)]);
+    const Placement place{next(3) == 0 ? 2.0 : 1.0, 4 + next(4) * 0.25, 6 + next(120) + next(4) * 0.25};
+    if (platform::directtext::wrap(text, font, static_cast<int>(*place.width * 1024), 100)) ++wrapped;
+    const auto direct = pixels(text, font, place, 150);
+    std::vector<std::uint32_t> pango;
+    {
+      PangoOnly only;
+      pango = pixels(text, font, place, 150);
+    }
+    EXPECT_TRUE(direct == pango) << "\"" << text << "\" at " << font.pointSize << (font.bold ? " bold" : "")
+                                 << ", scale " << place.scale << ", x " << place.x << ", width " << *place.width;
+  }
+  EXPECT_GT(wrapped, 200);  // the table exercises the wrapping, not Pango alone
+}
+
 TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
   if (platform::fonts::configuration() == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
   const std::string others[] = {
@@ -112,6 +150,13 @@ TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
       std::string("nul\0", 4),
   };
   for (const std::string& text : others) EXPECT_FALSE(platform::directtext::shape(text, Font::systemFont(9))) << text;
+  // Punctuation and marks break otherwise; long texts and those with more
+  // lines than asked for are Pango's too.
+  for (const std::string& text :
+       {std::string("Red-Orange"), std::string("Red, Orange"), std::string("e\u0301 e"), std::string(300, 'a')})
+    EXPECT_FALSE(platform::directtext::wrap(text, Font::systemFont(9), 20 * 1024, 100)) << text;
+  EXPECT_FALSE(platform::directtext::wrap("Deep Red Sunset", Font::systemFont(9), 20 * 1024, 2));
+  EXPECT_TRUE(platform::directtext::wrap("Deep Red Sunset", Font::systemFont(9), 20 * 1024, 6));
   EXPECT_FALSE(platform::directtext::shape("Warm Sunset", Font{"DejaVu Serif", 9, false}));
 }
 

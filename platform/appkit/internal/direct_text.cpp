@@ -116,7 +116,54 @@ struct BufferDeleter {
 
 }  // namespace
 
-std::optional<Line> shape(std::string_view text, const Font& font) {
+namespace {
+
+// A text that passed the checks, ready to shape in parts.
+struct Shaper {
+  const Face* face = nullptr;
+  std::unique_ptr<hb_font_t, FontDeleter> font;
+  hb_script_t script = HB_SCRIPT_COMMON;
+  hb_language_t language = nullptr;
+  int scale = 0;
+  bool bold = false;
+
+  // The text from `begin` to `end` (bytes) shaped as Pango shapes an item,
+  // the rest of the text its context.
+  Line line(std::string_view text, std::size_t begin, std::size_t end) const {
+    std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
+    hb_buffer_add_utf8(buffer.get(), text.data(), static_cast<int>(text.size()), static_cast<unsigned>(begin),
+                       static_cast<int>(end - begin));
+    hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer.get(), script);
+    hb_buffer_set_language(buffer.get(), language);
+    int flags = 0;
+    if (begin == 0) flags |= HB_BUFFER_FLAG_BOT;
+    if (end == text.size()) flags |= HB_BUFFER_FLAG_EOT;
+    hb_buffer_set_flags(buffer.get(), static_cast<hb_buffer_flags_t>(flags));
+    hb_shape(font.get(), buffer.get(), nullptr, 0);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+    Line line;
+    line.bold = bold;
+    line.pointSize = static_cast<double>(scale) / unitsPerPoint;
+    line.glyphs.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+      line.glyphs.push_back(Glyph{infos[i].codepoint, line.width + roundedToPoints(positions[i].x_offset),
+                                  roundedToPoints(-positions[i].y_offset)});
+      line.width += roundedToPoints(positions[i].x_advance);
+    }
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(font.get(), &extents);
+    line.ascent = extents.ascender;
+    line.descent = -extents.descender;
+    return line;
+  }
+};
+
+// The shaper for a text the face draws by itself, as shape() describes.
+std::optional<Shaper> shaperFor(std::string_view text, const Font& font) {
   const char* language = unsetLocaleLanguage();
   if (!enabled || language == nullptr || font.family != fonts::systemFamily() || !(font.pointSize > 0) ||
       font.pointSize > 1 << 20 || text.size() > 1 << 20)
@@ -124,10 +171,13 @@ std::optional<Line> shape(std::string_view text, const Font& font) {
   const Face* system = face(font.bold);
   if (system == nullptr) return std::nullopt;
 
+  Shaper shaper;
+  shaper.face = system;
+  shaper.bold = font.bold;
   // The size as Pango keeps it, a whole number of layout units.
-  const int scale = static_cast<int>(font.pointSize * unitsPerPoint);
-  std::unique_ptr<hb_font_t, FontDeleter> hbFont(hb_font_create(system->hb));
-  hb_font_set_scale(hbFont.get(), scale, scale);
+  shaper.scale = static_cast<int>(font.pointSize * unitsPerPoint);
+  shaper.font.reset(hb_font_create(system->hb));
+  hb_font_set_scale(shaper.font.get(), shaper.scale, shaper.scale);
 
   std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
   hb_buffer_add_utf8(buffer.get(), text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
@@ -136,34 +186,94 @@ std::optional<Line> shape(std::string_view text, const Font& font) {
   for (unsigned i = 0; i < count; ++i) {
     hb_codepoint_t glyph = 0;
     // Ill-formed UTF-8 came in as U+FFFD, which is not plain.
-    if (!plain(scalars[i].codepoint) || !hb_font_get_nominal_glyph(hbFont.get(), scalars[i].codepoint, &glyph) ||
+    if (!plain(scalars[i].codepoint) || !hb_font_get_nominal_glyph(shaper.font.get(), scalars[i].codepoint, &glyph) ||
         glyph == 0)
       return std::nullopt;
   }
   const std::optional<hb_script_t> script = singleScript(buffer.get());
   if (!script) return std::nullopt;
-  hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
-  hb_buffer_set_script(buffer.get(), *script);
-  hb_buffer_set_language(buffer.get(), hb_language_from_string(language, -1));
-  hb_buffer_set_flags(buffer.get(), static_cast<hb_buffer_flags_t>(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
-  hb_shape(hbFont.get(), buffer.get(), nullptr, 0);
+  shaper.script = *script;
+  shaper.language = hb_language_from_string(language, -1);
+  return shaper;
+}
 
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-  Line line;
-  line.bold = font.bold;
-  line.pointSize = static_cast<double>(scale) / unitsPerPoint;
-  line.glyphs.reserve(count);
-  for (unsigned i = 0; i < count; ++i) {
-    line.glyphs.push_back(Glyph{infos[i].codepoint, line.width + roundedToPoints(positions[i].x_offset),
-                                roundedToPoints(-positions[i].y_offset)});
-    line.width += roundedToPoints(positions[i].x_advance);
+// Whether Pango finds its break opportunities in the text as wrap() does:
+// letters, decimal digits and spaces only, so that the text can break only
+// after a run of spaces between words, and between any two characters
+// inside a word too long for its line.
+bool breaksPlainly(std::string_view text) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      const bool word = byte == ' ' || (byte >= '0' && byte <= '9') || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+      if (!word) return false;
+      ++i;
+      continue;
+    }
+    // Valid UTF-8 of two or three bytes here: shaperFor let nothing else by.
+    const std::size_t length = byte >= 0xE0 ? 3 : 2;
+    if (i + length > text.size()) return false;
+    char32_t scalar = length == 3 ? byte & 0x0F : byte & 0x1F;
+    for (std::size_t k = 1; k < length; ++k) scalar = (scalar << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    switch (hb_unicode_general_category(unicode, scalar)) {
+      case HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER:
+      case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER:
+      case HB_UNICODE_GENERAL_CATEGORY_TITLECASE_LETTER:
+      case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER:
+      case HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER: break;
+      default: return false;
+    }
+    i += length;
   }
-  hb_font_extents_t extents{};
-  hb_font_get_h_extents(hbFont.get(), &extents);
-  line.ascent = extents.ascender;
-  line.descent = -extents.descender;
-  return line;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Line> shape(std::string_view text, const Font& font) {
+  const std::optional<Shaper> shaper = shaperFor(text, font);
+  if (!shaper) return std::nullopt;
+  return shaper->line(text, 0, text.size());
+}
+
+std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines) {
+  if (text.size() > mostWrappedBytes || !breaksPlainly(text)) return std::nullopt;
+  const std::optional<Shaper> shaper = shaperFor(text, font);
+  if (!shaper) return std::nullopt;
+  const auto startsScalar = [&](std::size_t at) {
+    return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+  };
+  // A line is measured without the one space it may end in, which it
+  // shows as nothing.
+  const auto fits = [&](std::size_t begin, std::size_t end) {
+    if (end > begin && text[end - 1] == ' ') --end;
+    return shaper->line(text, begin, end).width <= width;
+  };
+  std::vector<Line> lines;
+  for (std::size_t begin = 0; begin < text.size();) {
+    if (lines.size() == mostLines) return std::nullopt;
+    std::size_t end = 0;
+    if (fits(begin, text.size())) {
+      end = text.size();
+    } else {
+      // The last break after spaces that fits, else the last place between
+      // characters that fits, else one character.
+      for (std::size_t at = text.size() - 1; at > begin && end == 0; --at)
+        if (text[at - 1] == ' ' && text[at] != ' ' && fits(begin, at)) end = at;
+      for (std::size_t at = text.size() - 1; at > begin && end == 0; --at)
+        if (startsScalar(at) && fits(begin, at)) end = at;
+      if (end == 0) {
+        end = begin + 1;
+        while (!startsScalar(end)) ++end;
+      }
+    }
+    Line line = shaper->line(text, begin, end);
+    if (end < text.size() && text[end - 1] == ' ') line.glyphs.pop_back();
+    lines.push_back(std::move(line));
+    begin = end;
+  }
+  return lines;
 }
 
 void setEnabled(bool on) { enabled = on; }

@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,19 @@ struct Line {
 /// (the language shaping depends on is then the same). Nothing otherwise.
 std::optional<Line> shape(std::string_view text, const Font& font);
 
-/// Whether shape() shapes at all; off, every text takes Pango, so that
+/// The most bytes of a text that wrap() breaks into lines: each line it
+/// tries is shaped anew, as Pango shapes it.
+constexpr std::size_t mostWrappedBytes = 256;
+
+/// The text broken into lines at `width` (layout units) and each line
+/// shaped, as Pango breaks it with wrapping between words and characters:
+/// for a text shape() takes that holds only letters, decimal digits and
+/// spaces, of at most mostWrappedBytes and `mostLines` lines. A line that
+/// ends in a space before the next line does not show that space. Nothing
+/// otherwise.
+std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines);
+
+/// Whether shape() and wrap() shape at all; off, every text takes Pango, so that
 /// the two ways can be compared.
 void setEnabled(bool enabled);
 
