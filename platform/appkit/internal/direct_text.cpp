@@ -246,23 +246,33 @@ std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, i
   };
   // A line is measured without the one space it may end in, which it
   // shows as nothing.
-  const auto fits = [&](std::size_t begin, std::size_t end) {
+  const auto widthOf = [&](std::size_t begin, std::size_t end) {
     if (end > begin && text[end - 1] == ' ') --end;
-    return shaper->line(text, begin, end).width <= width;
+    return shaper->line(text, begin, end).width;
   };
+  // Past this much more than the width no longer beginning fits: a glyph
+  // more never takes back more than an em (kerning, a ligature, the space
+  // left out). So a line costs what its width holds, not the text.
+  const int beyond = width + 4 * shaper->scale;
   std::vector<Line> lines;
   for (std::size_t begin = 0; begin < text.size();) {
     if (lines.size() == mostLines) return std::nullopt;
     std::size_t end = 0;
-    if (fits(begin, text.size())) {
+    if (widthOf(begin, text.size()) <= width) {
       end = text.size();
     } else {
       // The last break after spaces that fits, else the last place between
       // characters that fits, else one character.
-      for (std::size_t at = text.size() - 1; at > begin && end == 0; --at)
-        if (text[at - 1] == ' ' && text[at] != ' ' && fits(begin, at)) end = at;
-      for (std::size_t at = text.size() - 1; at > begin && end == 0; --at)
-        if (startsScalar(at) && fits(begin, at)) end = at;
+      std::size_t wordBreak = 0, characterBreak = 0;
+      for (std::size_t at = begin + 1; at < text.size(); ++at) {
+        if (!startsScalar(at)) continue;
+        const int measured = widthOf(begin, at);
+        if (measured > beyond) break;
+        if (measured > width) continue;
+        characterBreak = at;
+        if (text[at - 1] == ' ' && text[at] != ' ') wordBreak = at;
+      }
+      end = wordBreak != 0 ? wordBreak : characterBreak;
       if (end == 0) {
         end = begin + 1;
         while (!startsScalar(end)) ++end;
