@@ -74,7 +74,7 @@ class Decoder final : public Entries {
     const std::int64_t count = readInteger(top);
     if (count < 0 || !top.done()) throw Damage{};
 
-    // Every pair takes a few bytes, its key five at least and every new
+    // A pair takes three bytes at least, a new text five and any other new
     // object four, so what remains bounds the reservations, whatever the
     // count says.
     const auto declared = static_cast<std::uint64_t>(count);
