@@ -86,7 +86,7 @@ std::optional<ColorList> ColorList::fromData(std::optional<std::string> name, co
 std::optional<ColorList> ColorList::fromData(std::optional<std::string> name, const Data& bytes,
                                              std::size_t maximumColors) {
   colorlist::TextBudget budget;
-  std::unique_ptr<colorlist::Entries> entries = colorlist::decodeKeyedArchive(bytes, budget);
+  std::unique_ptr<colorlist::Entries> entries = colorlist::decodeKeyedArchive(bytes, budget, maximumColors == SIZE_MAX);
   if (!entries) entries = colorlist::decodeTypedStream(bytes, budget);
   if (!entries) return std::nullopt;
 

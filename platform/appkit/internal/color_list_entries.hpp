@@ -86,8 +86,9 @@ std::unique_ptr<Entries> decodeTypedStream(const Data& bytes, TextBudget& budget
 
 /// The keyed archiver's form in a binary property list; nothing when the
 /// bytes are not one, are damaged, or would copy more text than the budget
-/// holds. The entries refer to `bytes`, which must outlive them.
-std::unique_ptr<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget);
+/// holds. The entries refer to `bytes`, which must outlive them. `makeAll`:
+/// the list will hold every colour, so each is made once, as it is checked.
+std::unique_ptr<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget, bool makeAll);
 
 /// Colour components written as decimal text separated by blanks, read
 /// without a locale; a final zero byte ends the text. Nothing for text that

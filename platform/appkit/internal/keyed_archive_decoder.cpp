@@ -31,7 +31,8 @@ using Object = BplistShape::Object;
 
 class Archive final : public Entries {
  public:
-  Archive(const BplistShape& plist, TextBudget& budget) : plist_(plist), budget_(budget) {
+  Archive(const BplistShape& plist, TextBudget& budget, bool makeAll)
+      : plist_(plist), budget_(budget), makeAll_(makeAll) {
     const Object root = plist_.object(plist_.top());
     if (root.kind != Kind::dictionary) throw Damage{};
     if (!BplistShape::hasText(item(root, "$archiver"), "NSKeyedArchiver")) throw Damage{};
@@ -48,7 +49,7 @@ class Archive final : public Entries {
     // The arrays lie within the data, so their counts are bounded.
     reserve(static_cast<std::size_t>(keys.count), static_cast<std::size_t>(keys.count));
     textOfObject_.assign(static_cast<std::size_t>(plist_.objectCount()), unknown);
-    colorChecked_.assign(static_cast<std::size_t>(plist_.objectCount()), false);
+    colorOfObject_.assign(static_cast<std::size_t>(plist_.objectCount()), unknown);
     for (std::uint64_t i = 0; i < keys.count; ++i) {
       const std::uint32_t key = textNumber(resolve(plist_.reference(keys, i)));
       const std::uint64_t colorReference = plist_.reference(colors, i);
@@ -56,14 +57,13 @@ class Archive final : public Entries {
         addEntry(key, noColor);
         continue;
       }
-      const std::uint64_t color = resolve(colorReference);
-      checkColor(color, 0);
-      addEntry(key, static_cast<std::uint32_t>(color));
+      addEntry(key, checkColor(resolve(colorReference), 0));
     }
   }
 
-  // A colour's number is its object's index in the plist.
-  Color color(std::uint32_t number) override { return colorOf(number, 0, false); }
+  Color color(std::uint32_t number) override {
+    return makeAll_ ? made_[number] : colorOf(colorObjects_[number], 0, false);
+  }
 
  private:
   std::uint64_t itemIndex(const Object& dictionary, std::string_view key) const {
@@ -210,13 +210,20 @@ class Archive final : public Entries {
     return Color::withComponents(space, std::span(values).first(count), values.size() > count ? values[count] : 1.0);
   }
 
-  // Checks a colour object once, however many refer to it; it is made
-  // again for the few that a list holds.
-  void checkColor(std::uint64_t index, int depth) {
+  // Checks a colour object once, however many refer to it; gives its
+  // number. A list that holds only a few colours has them made again.
+  std::uint32_t checkColor(std::uint64_t index, int depth) {
     if (depth > maximumDepth) throw Damage{};
-    if (colorChecked_[static_cast<std::size_t>(index)]) return;
-    (void)colorOf(index, depth, true);
-    colorChecked_[static_cast<std::size_t>(index)] = true;
+    if (const std::uint32_t known = colorOfObject_[static_cast<std::size_t>(index)]; known != unknown) return known;
+    Color color = colorOf(index, depth, true);
+    const auto number = static_cast<std::uint32_t>(makeAll_ ? made_.size() : colorObjects_.size());
+    if (makeAll_) {
+      made_.push_back(std::move(color));
+    } else {
+      colorObjects_.push_back(index);
+    }
+    colorOfObject_[static_cast<std::size_t>(index)] = number;
+    return number;
   }
 
   // `check`: the first time, when a named colour's fallback and the budget
@@ -263,12 +270,17 @@ class Archive final : public Entries {
 
   BplistShape plist_;
   TextBudget& budget_;
+  // Colours are costly to make here (dictionary look-ups, decimal text), so
+  // a list that holds them all keeps each as it is checked.
+  bool makeAll_;
   Object objects_{};
   Object top_{};
-  // Decoded objects by their index in the plist: the texts' numbers, and
-  // which colours were checked.
+  // Decoded objects by their index in the plist: the numbers of the texts
+  // and of the colours checked; per colour number, its object or the colour.
   std::vector<std::uint32_t> textOfObject_;
-  std::vector<bool> colorChecked_;
+  std::vector<std::uint32_t> colorOfObject_;
+  std::vector<std::uint64_t> colorObjects_;
+  std::vector<Color> made_;
   std::unordered_map<std::uint64_t, Object> classNames_;
   std::unordered_map<std::uint64_t, std::optional<ColorSpace>> spaces_;
   // Profiles by their bytes, and by the data object that holds them, so
@@ -301,13 +313,13 @@ std::optional<std::vector<double>> parseComponentText(std::span<const std::uint8
   return values;
 }
 
-std::unique_ptr<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget) {
+std::unique_ptr<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget, bool makeAll) {
   // The outline, the nesting and the expanded size are checked before any
   // object is read.
   const auto plist = BplistShape::check(bytes);
   if (!plist) return nullptr;
   try {
-    auto archive = std::make_unique<Archive>(*plist, budget);
+    auto archive = std::make_unique<Archive>(*plist, budget, makeAll);
     archive->decode();
     return archive;
   } catch (const Damage&) {
