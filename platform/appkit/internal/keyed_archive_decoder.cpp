@@ -3,9 +3,13 @@
 // most once and shared by every reference to it, so neither the references
 // nor the plist's own sharing multiply the work. What was decoded is found
 // by the object's index in plain arrays, not in a map of nodes.
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +33,32 @@ constexpr std::size_t maximumProfiles = 16;
 using Kind = BplistShape::Kind;
 using Object = BplistShape::Object;
 
+// A number for each plist object, or none. The system hands the array out
+// zero-filled, so the objects never decoded cost no memory: a file may hold
+// millions that nothing refers to.
+class NumberPerObject {
+ public:
+  explicit NumberPerObject(std::uint64_t count)
+      : numbers_(static_cast<std::uint32_t*>(
+            std::calloc(std::max<std::size_t>(static_cast<std::size_t>(count), 1), sizeof(std::uint32_t)))) {
+    if (!numbers_) throw std::bad_alloc();
+  }
+
+  // Zero stands for none, so a number is kept plus one.
+  std::optional<std::uint32_t> find(std::uint64_t index) const {
+    const std::uint32_t kept = numbers_[static_cast<std::size_t>(index)];
+    if (kept == 0) return std::nullopt;
+    return kept - 1;
+  }
+  void set(std::uint64_t index, std::uint32_t number) { numbers_[static_cast<std::size_t>(index)] = number + 1; }
+
+ private:
+  struct Free {
+    void operator()(std::uint32_t* numbers) const { std::free(numbers); }
+  };
+  std::unique_ptr<std::uint32_t[], Free> numbers_;
+};
+
 class Archive final : public Entries {
  public:
   Archive(const BplistShape& plist, TextBudget& budget, bool makeAll)
@@ -48,8 +78,6 @@ class Archive final : public Entries {
     if (colors.count != keys.count) throw Damage{};
     // The arrays lie within the data, so their counts are bounded.
     reserve(static_cast<std::size_t>(keys.count), static_cast<std::size_t>(keys.count));
-    textOfObject_.assign(static_cast<std::size_t>(plist_.objectCount()), unknown);
-    colorOfObject_.assign(static_cast<std::size_t>(plist_.objectCount()), unknown);
     for (std::uint64_t i = 0; i < keys.count; ++i) {
       const std::uint32_t key = textNumber(resolve(plist_.reference(keys, i)));
       const std::uint64_t colorReference = plist_.reference(colors, i);
@@ -118,8 +146,7 @@ class Archive final : public Entries {
   // A key or name: a plain string, or an archived string object; decoded
   // once per object, against the budget. Gives its number.
   std::uint32_t textNumber(std::uint64_t index) {
-    std::uint32_t& known = textOfObject_[static_cast<std::size_t>(index)];
-    if (known != unknown) return known;
+    if (const auto known = textOfObject_.find(index)) return *known;
     Object object = plist_.object(index);
     if (object.kind == Kind::dictionary) object = item(object, "NS.string");
     std::uint32_t number;
@@ -134,7 +161,7 @@ class Archive final : public Entries {
       throw Damage{};
     }
     if (!budget_.take(texts()[number].size())) throw Damage{};
-    known = number;
+    textOfObject_.set(index, number);
     return number;
   }
   std::string_view text(std::uint64_t index) { return texts()[textNumber(index)]; }
@@ -214,7 +241,7 @@ class Archive final : public Entries {
   // number. A list that holds only a few colours has them made again.
   std::uint32_t checkColor(std::uint64_t index, int depth) {
     if (depth > maximumDepth) throw Damage{};
-    if (const std::uint32_t known = colorOfObject_[static_cast<std::size_t>(index)]; known != unknown) return known;
+    if (const auto known = colorOfObject_.find(index)) return *known;
     Color color = colorOf(index, depth, true);
     const auto number = static_cast<std::uint32_t>(makeAll_ ? made_.size() : colorObjects_.size());
     if (makeAll_) {
@@ -222,7 +249,7 @@ class Archive final : public Entries {
     } else {
       colorObjects_.push_back(index);
     }
-    colorOfObject_[static_cast<std::size_t>(index)] = number;
+    colorOfObject_.set(index, number);
     return number;
   }
 
@@ -266,8 +293,6 @@ class Archive final : public Entries {
     }
   }
 
-  static constexpr std::uint32_t unknown = UINT32_MAX;
-
   BplistShape plist_;
   TextBudget& budget_;
   // Colours are costly to make here (dictionary look-ups, decimal text), so
@@ -277,8 +302,8 @@ class Archive final : public Entries {
   Object top_{};
   // Decoded objects by their index in the plist: the numbers of the texts
   // and of the colours checked; per colour number, its object or the colour.
-  std::vector<std::uint32_t> textOfObject_;
-  std::vector<std::uint32_t> colorOfObject_;
+  NumberPerObject textOfObject_{plist_.objectCount()};
+  NumberPerObject colorOfObject_{plist_.objectCount()};
   std::vector<std::uint64_t> colorObjects_;
   std::vector<Color> made_;
   std::unordered_map<std::uint64_t, Object> classNames_;
