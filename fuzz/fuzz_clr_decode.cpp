@@ -1,15 +1,29 @@
-// Colour lists come from anywhere; both archive forms must open or fail cleanly.
+// Colour lists come from anywhere; both archive forms must open or fail cleanly,
+// and a list kept for a picture agree with the whole one.
 #include <cstdint>
 
 #include "vantel/core/importers/clr_importer.hpp"
 #include "vantel/platform/appkit/color_list.hpp"
+#include "colour_limit_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto list = vantel::platform::ColorList::fromData("fuzz", vantel::platform::Data(data, data + size));
-  if (!list) return 0;
-  try {
-    (void)vantel::CLRImporter::importPalette(*list, "");
-  } catch (const vantel::CLRImporter::CLRError&) {
+  const vantel::platform::Data bytes(data, data + size);
+  const auto import = [&](std::size_t maximumColors) -> std::optional<vantel::ImportResult> {
+    const auto list = vantel::platform::ColorList::fromData("fuzz", bytes, maximumColors);
+    if (!list) return std::nullopt;
+    try {
+      return vantel::CLRImporter::importPalette(*list, "", vantel::ImportOptions{.maximumColors = maximumColors});
+    } catch (const vantel::CLRImporter::CLRError&) {
+      return std::nullopt;
+    }
+  };
+  // A picture's list copies the names of fewer colours, so it may open where
+  // the whole list's copies exceed the text budget; not the other way round.
+  const auto all = import(SIZE_MAX);
+  if (!all) {
+    (void)import(vantel::fuzz::pictureColors);
+    return 0;
   }
+  vantel::fuzz::checkColourLimit(all, import(vantel::fuzz::pictureColors));
   return 0;
 }

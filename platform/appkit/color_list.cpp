@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <tuple>
-#include <unordered_map>
+#include <memory>
 
 #include "vantel/platform/appkit/internal/color_list_entries.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
@@ -14,7 +13,7 @@ namespace vantel::platform {
 template <class TextAt>
 std::optional<std::size_t> ColorList::PlaceTable::find(std::string_view key, const TextAt& textAt) const {
   if (slots_.empty()) return std::nullopt;
-  const std::size_t hash = std::hash<std::string_view>{}(key);
+  const std::uint32_t hash = hashOf(key);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
@@ -28,12 +27,12 @@ std::pair<std::size_t, bool> ColorList::PlaceTable::findOrAdd(std::string_view k
                                                               const TextAt& textAt) {
   // At most half full, so that probes stay short.
   if (2 * (used_ + 1) > slots_.size()) grow(std::max<std::size_t>(16, 2 * slots_.size()));
-  const std::size_t hash = std::hash<std::string_view>{}(key);
+  const std::uint32_t hash = hashOf(key);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.place == empty) {
-      slot = Slot{hash, next};
+      slot = Slot{hash, static_cast<std::uint32_t>(next)};
       ++used_;
       return {next, true};
     }
@@ -87,65 +86,70 @@ std::optional<ColorList> ColorList::fromData(std::optional<std::string> name, co
 std::optional<ColorList> ColorList::fromData(std::optional<std::string> name, const Data& bytes,
                                              std::size_t maximumColors) {
   colorlist::TextBudget budget;
-  std::optional<colorlist::Entries> entries = colorlist::decodeKeyedArchive(bytes, budget);
+  std::unique_ptr<colorlist::Entries> entries = colorlist::decodeKeyedArchive(bytes, budget, maximumColors == SIZE_MAX);
   if (!entries) entries = colorlist::decodeTypedStream(bytes, budget);
   if (!entries) return std::nullopt;
 
-  const std::size_t count = entries->keys.size();
-  // Each entry's key gets its place, and the place the index of its first
-  // and last entries; the keys are not copied until they are known to be
-  // held. A key object that several entries share (the decoders share,
-  // never copy) is found by the object after its first entry, so a long
-  // key referred to thousands of times is hashed once; one that a single
-  // entry holds needs no such look-up.
-  std::vector<std::size_t> firstEntry, lastEntry;
-  firstEntry.reserve(count);
-  lastEntry.reserve(count);
+  // Each distinct key gets its place, with the text it first came as and
+  // the colour of its last entry; texts are not copied until they are known
+  // to be held. A text that several entries share (the decoders share,
+  // never copy) is placed once, by its number, so a long key referred to
+  // thousands of times is hashed once.
+  constexpr std::uint32_t unplaced = UINT32_MAX;
+  const auto& texts = entries->texts();
+  const auto& keys = entries->keys();
+  const auto& colors = entries->colors();
+  std::vector<std::uint32_t> placeOfText(texts.size(), unplaced);
+  std::vector<std::uint32_t> firstText, lastColor;
+  const std::size_t distinct = std::min(keys.size(), texts.size());
+  firstText.reserve(distinct);
+  lastColor.reserve(distinct);
   PlaceTable places;
-  places.reserve(count);
-  const auto keyOfPlace = [&](std::size_t at) -> std::string_view { return *entries->keys[firstEntry[at]]; };
-  std::unordered_map<const std::string*, std::size_t> placeOfObject;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto& key = entries->keys[i];
-    const bool shared = key.use_count() > 1;
-    std::size_t at;
-    if (const auto known = shared ? placeOfObject.find(key.get()) : placeOfObject.end(); known != placeOfObject.end()) {
-      at = known->second;
-    } else {
-      bool added;
-      std::tie(at, added) = places.findOrAdd(*key, firstEntry.size(), keyOfPlace);
+  places.reserve(distinct);
+  const auto keyOfPlace = [&](std::size_t at) { return texts[firstText[at]]; };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::uint32_t& at = placeOfText[keys[i]];
+    if (at == unplaced) {
+      const auto [place, added] = places.findOrAdd(texts[keys[i]], firstText.size(), keyOfPlace);
       if (added) {
-        firstEntry.push_back(i);
-        lastEntry.push_back(i);
+        firstText.push_back(keys[i]);
+        lastColor.push_back(colors[i]);
       }
-      if (shared) placeOfObject.emplace(key.get(), at);
+      at = static_cast<std::uint32_t>(place);
     }
-    lastEntry[at] = i;
+    lastColor[at] = colors[i];
   }
 
   ColorList list(std::move(name));
-  list.keyCount_ = firstEntry.size();
+  list.keyCount_ = firstText.size();
   // The list holds keys up to the last colour it keeps.
   std::size_t held = 0;
-  for (std::size_t at = 0; at < firstEntry.size(); ++at) {
-    if (!entries->colors[lastEntry[at]]) continue;
+  for (std::size_t at = 0; at < firstText.size(); ++at) {
+    if (lastColor[at] == colorlist::Entries::noColor) continue;
     if (list.colorCount_++ < maximumColors) held = at + 1;
   }
-  if (list.colorCount_ <= maximumColors) held = firstEntry.size();
+  if (list.colorCount_ <= maximumColors) held = firstText.size();
 
-  // The list copies each key it holds and its colour, with the colour's
-  // names.
+  // The list copies each key it holds and makes its colour, with the
+  // colour's names. Holding them all, it keeps the places found above.
   list.keys_.reserve(held);
-  list.colors_.reserve(held);
-  list.places_.reserve(held);
+  list.colors_.resize(held);
   for (std::size_t at = 0; at < held; ++at) {
-    const std::string& key = *entries->keys[firstEntry[at]];
-    const auto& color = entries->colors[lastEntry[at]];
+    const std::string_view key = texts[firstText[at]];
     std::size_t size = key.size();
-    if (color && color->catalogName()) size += color->catalogName()->first.size() + color->catalogName()->second.size();
+    if (lastColor[at] != colorlist::Entries::noColor) {
+      Color& color = list.colors_[at].emplace(entries->color(lastColor[at]));
+      if (color.catalogName()) size += color.catalogName()->first.size() + color.catalogName()->second.size();
+    }
     if (!budget.take(size)) return std::nullopt;
-    list.place(key);
-    if (color) list.colors_[at] = *color;
+    list.keys_.emplace_back(key);
+  }
+  if (held == firstText.size()) {
+    list.places_ = std::move(places);
+  } else {
+    list.places_.reserve(held);
+    const auto keyAt = [&list](std::size_t i) -> std::string_view { return list.keys_[i]; };
+    for (std::size_t at = 0; at < held; ++at) list.places_.findOrAdd(list.keys_[at], at, keyAt);
   }
   return list;
 }

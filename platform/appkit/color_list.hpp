@@ -66,11 +66,16 @@ class ColorList {
     void reserve(std::size_t count);
 
    private:
+    // Half of a hash and a place: eight bytes a slot, as no list holds
+    // billions of keys.
     struct Slot {
-      std::size_t hash = 0;
-      std::size_t place = empty;
+      std::uint32_t hash = 0;
+      std::uint32_t place = empty;
     };
-    static constexpr std::size_t empty = SIZE_MAX;
+    static constexpr std::uint32_t empty = UINT32_MAX;
+    static std::uint32_t hashOf(std::string_view key) {
+      return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+    }
     void grow(std::size_t slots);
 
     std::vector<Slot> slots_;

@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -555,6 +556,121 @@ void firstKey(platform::Data& d, std::string_view key) {
 }
 void newKey(platform::Data& d, std::string_view key) {
   d.push_back(0x84), typedReference(d, 4), typedReference(d, 8), typedText(d, key), d.push_back(0x86);
+}
+
+// A list's entries, each a key letter and its colour: '.' a new colour, '-'
+// none, a digit the colour object of that entry again. Key 'z' is not UTF-8.
+// New colours differ in their red; the typedstream ones split their numbers
+// over two groups in turn, the first such colour defining the group's type
+// string inside its contents.
+std::string keyText(char letter) { return letter == 'z' ? std::string("z\xFF") : std::string(1, letter); }
+double redOf(std::size_t entry) { return entry == 0 ? 1 : static_cast<double>(entry) / 8; }
+
+platform::Data typedListOf(std::string_view entries) {
+  const std::size_t count = entries.size() / 2;
+  std::vector<std::int64_t> colourObject(count, -1);
+  std::int64_t objects = 5;  // after the first pair's
+  bool splitDefined = false;
+  auto number = [](platform::Data& d, double value) {
+    const auto single = static_cast<float>(value);
+    std::uint32_t bits;
+    std::memcpy(&bits, &single, 4);
+    d.push_back(0x83);
+    for (int i = 0; i < 4; ++i) d.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+  };
+  return typedList(static_cast<std::int64_t>(count), [&](platform::Data& d, std::int64_t pair) {
+    const auto i = static_cast<std::size_t>(pair);
+    const char key = entries[2 * i], colour = entries[2 * i + 1];
+    if (i == 0) {  // a new colour, which brings the classes
+      colourObject[0] = 0;
+      return firstColour(d), firstKey(d, keyText(key));
+    }
+    if (colour == '-') {
+      d.push_back(0x85);
+    } else if (colour != '.') {
+      typedReference(d, colourObject[static_cast<std::size_t>(colour - '0')]);
+    } else {
+      colourObject[i] = objects++;
+      d.push_back(0x84), typedReference(d, 1), typedReference(d, 5), d.push_back(0x02);
+      if (i % 2 == 1) {
+        typedReference(d, 6), number(d, redOf(i)), number(d, 0), number(d, 0), number(d, 1);  // "ffff"
+      } else {
+        if (!splitDefined) {
+          d.push_back(0x84), typedText(d, "ff");  // string 9
+          splitDefined = true;
+        } else {
+          typedReference(d, 9);
+        }
+        number(d, redOf(i)), number(d, 0), typedReference(d, 9), number(d, 0), number(d, 1);
+      }
+      d.push_back(0x86);
+    }
+    ++objects;
+    newKey(d, keyText(key));
+  });
+}
+
+platform::Data keyedListOf(std::string_view entries) {
+  KeyedListWriter writer;
+  std::vector<std::uint32_t> keys, colors;
+  for (std::size_t i = 0; i < entries.size() / 2; ++i) {
+    const char colour = entries[2 * i + 1];
+    keys.push_back(writer.archived(writer.plist.string(keyText(entries[2 * i]))));
+    colors.push_back(colour == '-'   ? 0
+                     : colour == '.' ? writer.deviceRGB(std::to_string(redOf(i)) + " 0 0")
+                                     : colors[static_cast<std::size_t>(colour - '0')]);
+  }
+  return writer.finish(keys, colors);
+}
+
+// In both forms, a list holds each key with the colour of its last entry,
+// made from where that colour lies, however few colours it keeps; a key it
+// does not hold is not found.
+TEST(ColorList, AListMakesTheLastColourOfEachKeyItHolds) {
+  const struct {
+    const char* entries;
+    std::vector<std::pair<std::string, std::optional<std::size_t>>> keys;  // with the entry whose red it has
+  } cases[] = {
+      {"a.b.z.c.d.", {{"a", 0}, {"b", 1}, {"z\xEF\xBF\xBD", 2}, {"c", 3}, {"d", 4}}},
+      {"a.b.a1c.", {{"a", 1}, {"b", 1}, {"c", 3}}},
+      {"a.b-c.a.", {{"a", 3}, {"b", std::nullopt}, {"c", 2}}},
+      {"a.b.c.b-", {{"a", 0}, {"b", std::nullopt}, {"c", 2}}},
+  };
+  for (const auto& c : cases) {
+    std::size_t colours = 0;
+    for (const auto& key : c.keys) colours += key.second.has_value();
+    for (const auto& [form, bytes] :
+         {std::pair("typedstream", typedListOf(c.entries)), std::pair("keyed", keyedListOf(c.entries))}) {
+      for (const std::size_t maximum : {std::size_t{1}, std::size_t{2}, SIZE_MAX}) {
+        const auto list = ColorList::fromData("l", bytes, maximum);
+        ASSERT_TRUE(list) << form << " " << c.entries;
+        EXPECT_EQ(list->keyCount(), c.keys.size()) << form << " " << c.entries;
+        EXPECT_EQ(list->colorCount(), colours) << form << " " << c.entries;
+        const auto& held = list->allKeys();
+        ASSERT_LE(held.size(), c.keys.size());
+        std::size_t coloured = 0;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+          const auto& [key, entry] = c.keys[i];
+          const auto found = list->colorWithKey(key);
+          if (i >= held.size()) {
+            EXPECT_FALSE(found) << form << " " << c.entries << " " << maximum << " " << key;
+            continue;
+          }
+          EXPECT_EQ(held[i], key) << form << " " << c.entries;
+          EXPECT_EQ(found, list->colorAt(i)) << form << " " << c.entries << " " << key;
+          ASSERT_EQ(found.has_value(), entry.has_value()) << form << " " << c.entries << " " << key;
+          if (!found) continue;
+          ++coloured;
+          EXPECT_EQ(found->colorSpace().kind(), platform::ColorSpace::Kind::deviceRGB);
+          EXPECT_EQ(std::vector<double>(found->components().begin(), found->components().end()),
+                    (std::vector<double>{redOf(*entry), 0, 0}))
+              << form << " " << c.entries << " " << key;
+          EXPECT_EQ(found->alpha(), 1);
+        }
+        EXPECT_EQ(coloured, std::min(maximum, colours)) << form << " " << c.entries << " " << maximum;
+      }
+    }
+  }
 }
 
 // For a child process: exits with 0 when `holds` gives true and the

@@ -53,6 +53,8 @@ class BplistShape {
   static std::optional<BplistShape> check(const Data& bytes);
 
   std::uint64_t top() const { return top_; }
+  /// The number of objects in the offset table; every index is below it.
+  std::uint64_t objectCount() const { return objectCount_; }
   /// The object with this index in the offset table.
   Object object(std::uint64_t index) const;
   /// The `i`-th reference of an array or set; of a dictionary, its keys

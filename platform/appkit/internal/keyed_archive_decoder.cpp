@@ -1,11 +1,18 @@
 // The keyed archiver's form: a binary property list, read in place, whose
 // objects refer to each other by UID. Each archived object is decoded at
 // most once and shared by every reference to it, so neither the references
-// nor the plist's own sharing multiply the work.
+// nor the plist's own sharing multiply the work. What was decoded is found
+// by the object's index in plain arrays, not in a map of nodes.
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "vantel/platform/appkit/internal/bplist_shape.hpp"
 #include "vantel/platform/appkit/internal/color_list_entries.hpp"
@@ -26,9 +33,36 @@ constexpr std::size_t maximumProfiles = 16;
 using Kind = BplistShape::Kind;
 using Object = BplistShape::Object;
 
-class Archive {
+// A number for each plist object, or none. The system hands the array out
+// zero-filled, so the objects never decoded cost no memory: a file may hold
+// millions that nothing refers to.
+class NumberPerObject {
  public:
-  Archive(const BplistShape& plist, TextBudget& budget) : plist_(plist), budget_(budget) {
+  explicit NumberPerObject(std::uint64_t count)
+      : numbers_(static_cast<std::uint32_t*>(
+            std::calloc(std::max<std::size_t>(static_cast<std::size_t>(count), 1), sizeof(std::uint32_t)))) {
+    if (!numbers_) throw std::bad_alloc();
+  }
+
+  // Zero stands for none, so a number is kept plus one.
+  std::optional<std::uint32_t> find(std::uint64_t index) const {
+    const std::uint32_t kept = numbers_[static_cast<std::size_t>(index)];
+    if (kept == 0) return std::nullopt;
+    return kept - 1;
+  }
+  void set(std::uint64_t index, std::uint32_t number) { numbers_[static_cast<std::size_t>(index)] = number + 1; }
+
+ private:
+  struct Free {
+    void operator()(std::uint32_t* numbers) const { std::free(numbers); }
+  };
+  std::unique_ptr<std::uint32_t[], Free> numbers_;
+};
+
+class Archive final : public Entries {
+ public:
+  Archive(const BplistShape& plist, TextBudget& budget, bool makeAll)
+      : plist_(plist), budget_(budget), makeAll_(makeAll) {
     const Object root = plist_.object(plist_.top());
     if (root.kind != Kind::dictionary) throw Damage{};
     if (!BplistShape::hasText(item(root, "$archiver"), "NSKeyedArchiver")) throw Damage{};
@@ -38,19 +72,25 @@ class Archive {
     if (top_.kind != Kind::dictionary) throw Damage{};
   }
 
-  Entries entries() {
+  void decode() {
     const Object keys = arrayObjects(resolve(itemIndex(top_, "NSKeys")));
     const Object colors = arrayObjects(resolve(itemIndex(top_, "NSColors")));
     if (colors.count != keys.count) throw Damage{};
-    Entries entries;
-    entries.keys.reserve(static_cast<std::size_t>(keys.count));
-    entries.colors.reserve(static_cast<std::size_t>(keys.count));
+    // The arrays lie within the data, so their counts are bounded.
+    reserve(static_cast<std::size_t>(keys.count), static_cast<std::size_t>(keys.count));
     for (std::uint64_t i = 0; i < keys.count; ++i) {
-      entries.keys.push_back(text(resolve(plist_.reference(keys, i))));
+      const std::uint32_t key = textNumber(resolve(plist_.reference(keys, i)));
       const std::uint64_t colorReference = plist_.reference(colors, i);
-      entries.colors.push_back(isNull(colorReference) ? nullptr : color(resolve(colorReference), 0));
+      if (isNull(colorReference)) {
+        addEntry(key, noColor);
+        continue;
+      }
+      addEntry(key, checkColor(resolve(colorReference), 0));
     }
-    return entries;
+  }
+
+  Color color(std::uint32_t number) override {
+    return makeAll_ ? made_[number] : colorOf(colorObjects_[number], 0, false);
   }
 
  private:
@@ -104,28 +144,27 @@ class Archive {
   }
 
   // A key or name: a plain string, or an archived string object; decoded
-  // once per object, against the budget.
-  std::shared_ptr<const std::string> text(std::uint64_t index) {
-    if (const auto known = texts_.find(index); known != texts_.end()) return known->second;
+  // once per object, against the budget. Gives its number.
+  std::uint32_t textNumber(std::uint64_t index) {
+    if (const auto known = textOfObject_.find(index)) return *known;
     Object object = plist_.object(index);
     if (object.kind == Kind::dictionary) object = item(object, "NS.string");
-    std::string decoded;
+    std::uint32_t number;
     if (object.kind == Kind::asciiString) {
-      decoded = unicode::repairedUTF8(
-          std::string_view(reinterpret_cast<const char*>(object.body.data()), object.body.size()));
+      number = addText(std::string_view(reinterpret_cast<const char*>(object.body.data()), object.body.size()));
     } else if (object.kind == Kind::utf16String) {
       std::u16string units(static_cast<std::size_t>(object.count), u'\0');
       for (std::size_t i = 0; i < units.size(); ++i)
         units[i] = static_cast<char16_t>(object.body[2 * i] << 8 | object.body[2 * i + 1]);
-      decoded = unicode::fromUTF16(units);
+      number = addText(unicode::fromUTF16(units));
     } else {
       throw Damage{};
     }
-    if (!budget_.take(decoded.size())) throw Damage{};
-    auto shared = std::make_shared<const std::string>(std::move(decoded));
-    texts_.emplace(index, shared);
-    return shared;
+    if (!budget_.take(texts()[number].size())) throw Damage{};
+    textOfObject_.set(index, number);
+    return number;
   }
+  std::string_view text(std::uint64_t index) { return texts()[textNumber(index)]; }
 
   // The data object holding bytes directly, or through an archived data
   // object.
@@ -198,15 +237,25 @@ class Archive {
     return Color::withComponents(space, std::span(values).first(count), values.size() > count ? values[count] : 1.0);
   }
 
-  std::shared_ptr<const Color> color(std::uint64_t index, int depth) {
+  // Checks a colour object once, however many refer to it; gives its
+  // number. A list that holds only a few colours has them made again.
+  std::uint32_t checkColor(std::uint64_t index, int depth) {
     if (depth > maximumDepth) throw Damage{};
-    if (const auto known = colors_.find(index); known != colors_.end()) return known->second;
-    auto shared = std::make_shared<const Color>(colorOf(index, depth));
-    colors_.emplace(index, shared);
-    return shared;
+    if (const auto known = colorOfObject_.find(index)) return *known;
+    Color color = colorOf(index, depth, true);
+    const auto number = static_cast<std::uint32_t>(makeAll_ ? made_.size() : colorObjects_.size());
+    if (makeAll_) {
+      made_.push_back(std::move(color));
+    } else {
+      colorObjects_.push_back(index);
+    }
+    colorOfObject_.set(index, number);
+    return number;
   }
 
-  Color colorOf(std::uint64_t index, int depth) {
+  // `check`: the first time, when a named colour's fallback and the budget
+  // for its names are checked too.
+  Color colorOf(std::uint64_t index, int depth, bool check) {
     if (!hasClass(index, "NSColor")) throw Damage{};
     const Object object = plist_.object(index);
     const auto kind = integerField(object, "NSColorSpace");
@@ -230,26 +279,34 @@ class Archive {
       case 4: return made(ColorSpace::deviceGray(), numbers(object, "NSWhite"));
       case 5: return made(ColorSpace::deviceCMYK(), numbers(object, "NSCMYK"));
       case 6: {
-        const auto catalogue = text(resolveIfUID(itemIndex(object, "NSCatalogName")));
-        const auto name = text(resolveIfUID(itemIndex(object, "NSColorName")));
-        if (const auto fallback = plist_.value(object, "NSColor"); fallback && !isNull(*fallback))
-          (void)color(resolve(*fallback), depth + 1);  // must itself be a colour
-        // The colour keeps copies of its names.
-        if (!budget_.take(catalogue->size()) || !budget_.take(name->size())) throw Damage{};
-        return Color::catalogColor(*catalogue, *name);
+        const std::string_view catalogue = text(resolveIfUID(itemIndex(object, "NSCatalogName")));
+        const std::string_view name = text(resolveIfUID(itemIndex(object, "NSColorName")));
+        if (check) {
+          if (const auto fallback = plist_.value(object, "NSColor"); fallback && !isNull(*fallback))
+            checkColor(resolve(*fallback), depth + 1);  // must itself be a colour
+          // The colour keeps copies of its names.
+          if (!budget_.take(catalogue.size()) || !budget_.take(name.size())) throw Damage{};
+        }
+        return Color::catalogColor(std::string(catalogue), std::string(name));
       }
       default: throw Damage{};
     }
   }
 
-  const BplistShape& plist_;
+  BplistShape plist_;
   TextBudget& budget_;
+  // Colours are costly to make here (dictionary look-ups, decimal text), so
+  // a list that holds them all keeps each as it is checked.
+  bool makeAll_;
   Object objects_{};
   Object top_{};
-  // Decoded objects by their index in the plist.
+  // Decoded objects by their index in the plist: the numbers of the texts
+  // and of the colours checked; per colour number, its object or the colour.
+  NumberPerObject textOfObject_{plist_.objectCount()};
+  NumberPerObject colorOfObject_{plist_.objectCount()};
+  std::vector<std::uint64_t> colorObjects_;
+  std::vector<Color> made_;
   std::unordered_map<std::uint64_t, Object> classNames_;
-  std::unordered_map<std::uint64_t, std::shared_ptr<const std::string>> texts_;
-  std::unordered_map<std::uint64_t, std::shared_ptr<const Color>> colors_;
   std::unordered_map<std::uint64_t, std::optional<ColorSpace>> spaces_;
   // Profiles by their bytes, and by the data object that holds them, so
   // that a profile shared by many spaces is not compared once for each.
@@ -281,18 +338,20 @@ std::optional<std::vector<double>> parseComponentText(std::span<const std::uint8
   return values;
 }
 
-std::optional<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget) {
+std::unique_ptr<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget, bool makeAll) {
   // The outline, the nesting and the expanded size are checked before any
   // object is read.
   const auto plist = BplistShape::check(bytes);
-  if (!plist) return std::nullopt;
+  if (!plist) return nullptr;
   try {
-    return Archive(*plist, budget).entries();
+    auto archive = std::make_unique<Archive>(*plist, budget, makeAll);
+    archive->decode();
+    return archive;
   } catch (const Damage&) {
   } catch (const BplistShape::Damaged&) {
   } catch (const ByteReader::OutOfBytes&) {
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace vantel::platform::colorlist

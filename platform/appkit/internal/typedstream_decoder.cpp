@@ -1,14 +1,14 @@
 // The old archiver's stream: typed groups of values, shared strings and an
 // object table (see the colour-list format notes). Only what colour lists
 // hold is understood; anything else is damage.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <variant>
 
 #include "vantel/platform/appkit/internal/color_list_entries.hpp"
 #include "vantel/platform/foundation/byte_reader.hpp"
-#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::platform::colorlist {
 namespace {
@@ -21,57 +21,88 @@ constexpr int maximumDepth = 8;
 
 struct Damage {};
 
-// Strings and objects are kept once, and every reference to them shares
-// them: a long text referred to thousands of times is never copied for each.
-using SharedText = std::shared_ptr<const std::string>;
-using SharedColor = std::shared_ptr<const Color>;
-
-struct ClassEntry {
-  SharedText name;
-  std::optional<std::size_t> superclass;  // object-table index
+// What an object-table entry is. An entry is two numbers, so that the table
+// of a list with a million objects is one array, not a million allocations.
+enum class Kind : std::uint8_t {
+  pending,     // being read: a reference to it would be a cycle
+  classEntry,  // the value is its index in the classes
+  text,        // the value is its text's number
+  color,       // the value is where its contents start in the stream
+  namedColor,  // the value is its index in the named colours
 };
-struct Pending {};  // an object being read: a reference to it would be a cycle
-using TableEntry = std::variant<Pending, ClassEntry, SharedColor, SharedText>;
+struct TableEntry {
+  Kind kind = Kind::pending;
+  std::uint32_t value = 0;
+};
+struct ClassEntry {
+  std::string_view name;
+  std::optional<std::uint32_t> superclass;  // object-table index
+};
+struct NamedColor {
+  std::string_view catalogue, name;
+};
 
 // Where a value's type letter comes from: the current group's type string,
 // and when that is used up, the next group's.
 struct Cursor {
-  SharedText types;
+  std::string_view types;
   std::size_t next = 0;
-  bool done() const { return !types || next == types->size(); }
+  bool done() const { return next == types.size(); }
 };
 
-class Decoder {
- public:
-  Decoder(std::span<const std::uint8_t> bytes, bool littleEndian, TextBudget& budget)
-      : reader_(bytes), littleEndian_(littleEndian), budget_(budget) {}
+// The numbers of a colour of kinds 1 to 5: its components, then its alpha.
+struct Numbers {
+  std::uint8_t kind;
+  std::array<double, 5> values;
+};
 
-  Entries list() {
+// Strings and objects are kept once, as views of the stream or numbers,
+// and every reference to them shares them: a long text referred to
+// thousands of times is never copied for each.
+class Decoder final : public Entries {
+ public:
+  Decoder(std::span<const std::uint8_t> stream, bool littleEndian, TextBudget& budget)
+      : stream_(stream), reader_(stream), littleEndian_(littleEndian), budget_(budget) {}
+
+  void decode() {
     integer();  // the system version
     Cursor top;
     startGroup(top);
     if (readInteger(top) != 1 || !top.done()) throw Damage{};  // the archive's format version
     startGroup(top);
-    if (const auto name = readObject(top, 0); name && !std::holds_alternative<SharedText>(objects_[*name]))
-      throw Damage{};
+    if (const auto name = readObject(top, 0); name && objects_[*name].kind != Kind::text) throw Damage{};
     const std::int64_t count = readInteger(top);
     if (count < 0 || !top.done()) throw Damage{};
 
-    Entries entries;
-    // Every pair takes a few bytes, so what remains bounds the reservation.
-    const auto reserve = std::min<std::uint64_t>(static_cast<std::uint64_t>(count), reader_.remaining() / 3);
-    entries.keys.reserve(reserve);
-    entries.colors.reserve(reserve);
+    // A pair takes three bytes at least, a new text five and any other new
+    // object four, so what remains bounds the reservations, whatever the
+    // count says.
+    const auto declared = static_cast<std::uint64_t>(count);
+    const std::size_t left = reader_.remaining();
+    reserve(std::min<std::uint64_t>(declared, left / 5), std::min<std::uint64_t>(declared, left / 3));
+    objects_.reserve(std::min<std::uint64_t>(2 * declared, left / 4));
     for (std::int64_t i = 0; i < count; ++i) {
       startGroup(top);
       const auto color = readObject(top, 0);
       const auto key = readObject(top, 0);
-      if (!top.done() || !key || !std::holds_alternative<SharedText>(objects_[*key])) throw Damage{};
-      if (color && !std::holds_alternative<SharedColor>(objects_[*color])) throw Damage{};
-      entries.keys.push_back(std::get<SharedText>(objects_[*key]));
-      entries.colors.push_back(color ? std::get<SharedColor>(objects_[*color]) : nullptr);
+      if (!top.done() || !key || objects_[*key].kind != Kind::text) throw Damage{};
+      if (color && !isColor(*color)) throw Damage{};
+      addEntry(objects_[*key].value, color.value_or(noColor));
     }
-    return entries;
+  }
+
+  Color color(std::uint32_t number) override {
+    const TableEntry& entry = objects_[number];
+    if (entry.kind == Kind::namedColor)
+      return Color::catalogColor(std::string(named_[entry.value].catalogue), std::string(named_[entry.value].name));
+    // The contents are read again from where they start: they were checked,
+    // and every shared string they refer to is known by now.
+    reader_ = ByteReader(stream_.subspan(entry.value));
+    replaying_ = true;
+    Cursor cursor;
+    startGroup(cursor);
+    const std::uint8_t kind = readChar(cursor);
+    return made(numbers(kind, cursor));
   }
 
  private:
@@ -124,14 +155,15 @@ class Decoder {
     return std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   }
 
-  // A shared string: new (it joins the string table) or a reference to one.
-  SharedText sharedString() {
+  // A shared string: new (it joins the string table, unless the stream is
+  // being read again) or a reference to one.
+  std::string_view sharedString() {
     const int h = head();
     if (h == newItem) {
-      auto text = byteString();
+      const auto text = byteString();
       if (!text) throw Damage{};
-      strings_.push_back(std::make_shared<const std::string>(*text));
-      return strings_.back();
+      if (!replaying_) strings_.push_back(*text);
+      return *text;
     }
     const std::int64_t index = integerAfter(h) - referenceBase;
     if (index < 0 || static_cast<std::uint64_t>(index) >= strings_.size()) throw Damage{};
@@ -142,12 +174,12 @@ class Decoder {
   void startGroup(Cursor& cursor) {
     cursor.types = sharedString();
     cursor.next = 0;
-    if (cursor.types->empty()) throw Damage{};
+    if (cursor.types.empty()) throw Damage{};
   }
 
   char nextType(Cursor& cursor) {
     if (cursor.done()) startGroup(cursor);
-    return (*cursor.types)[cursor.next++];
+    return cursor.types[cursor.next++];
   }
 
   std::int64_t readInteger(Cursor& cursor) {
@@ -169,53 +201,60 @@ class Decoder {
 
   // An object value: nil (nothing), a reference, or a new object of a class
   // this decoder knows. Gives its object-table index.
-  std::optional<std::size_t> readObject(Cursor& cursor, int depth) {
+  std::optional<std::uint32_t> readObject(Cursor& cursor, int depth) {
     if (nextType(cursor) != '@' || depth > maximumDepth) throw Damage{};
     const int h = head();
     if (h == nil) return std::nullopt;
     if (h != newItem) return reference(h, false);
 
-    const std::size_t index = objects_.size();
-    objects_.emplace_back(Pending{});  // the object's index comes before its class's
-    const std::size_t cls = classChain();
+    const auto index = static_cast<std::uint32_t>(objects_.size());
+    objects_.emplace_back();  // pending: the object's index comes before its class's
+    const std::uint32_t cls = classChain();
+    TableEntry entry;
     if (isKind(cls, "NSColor")) {
-      objects_[index] = std::make_shared<const Color>(colorContents(depth));
+      entry = colorContents(depth);
     } else if (isKind(cls, "NSString")) {
-      objects_[index] = std::make_shared<const std::string>(stringContents());
+      entry = {Kind::text, stringContents()};
     } else {
       throw Damage{};
     }
+    objects_[index] = entry;
     if (head() != end) throw Damage{};
     return index;
   }
 
-  std::size_t reference(int h, bool wantClass) {
+  std::uint32_t reference(int h, bool wantClass) {
     const std::int64_t index = integerAfter(h) - referenceBase;
     if (index < 0 || static_cast<std::uint64_t>(index) >= objects_.size()) throw Damage{};
     const TableEntry& target = objects_[static_cast<std::size_t>(index)];
-    if (std::holds_alternative<Pending>(target)) throw Damage{};
-    if (std::holds_alternative<ClassEntry>(target) != wantClass) throw Damage{};
-    return static_cast<std::size_t>(index);
+    if (target.kind == Kind::pending) throw Damage{};
+    if ((target.kind == Kind::classEntry) != wantClass) throw Damage{};
+    return static_cast<std::uint32_t>(index);
+  }
+
+  bool isColor(std::uint32_t index) const {
+    return objects_[index].kind == Kind::color || objects_[index].kind == Kind::namedColor;
   }
 
   // The chain from the object's class up to a class already known or the
   // root; gives the object's own class.
-  std::size_t classChain() {
-    std::optional<std::size_t> first;
-    std::optional<std::size_t> previous;
+  std::uint32_t classChain() {
+    std::optional<std::uint32_t> first;
+    std::optional<std::uint32_t> previous;
     for (int links = 0; links < 64; ++links) {
       const int h = head();
-      std::optional<std::size_t> link;
+      std::optional<std::uint32_t> link;
       const bool fresh = h == newItem;
       if (fresh) {
-        SharedText name = sharedString();
+        const std::string_view name = sharedString();
         integer();  // the class version
-        objects_.emplace_back(ClassEntry{std::move(name), std::nullopt});
-        link = objects_.size() - 1;
+        classes_.push_back({name, std::nullopt});
+        objects_.push_back({Kind::classEntry, static_cast<std::uint32_t>(classes_.size() - 1)});
+        link = static_cast<std::uint32_t>(objects_.size() - 1);
       } else if (h != nil) {
         link = reference(h, true);
       }
-      if (previous && link) std::get<ClassEntry>(objects_[*previous]).superclass = link;
+      if (previous && link) classes_[objects_[*previous].value].superclass = link;
       if (!first && !link) throw Damage{};  // an object needs a class
       if (!first) first = link;
       if (!fresh) return *first;
@@ -224,98 +263,115 @@ class Decoder {
     throw Damage{};
   }
 
-  bool isKind(std::size_t cls, std::string_view name) const {
-    std::optional<std::size_t> current = cls;
+  bool isKind(std::uint32_t cls, std::string_view name) const {
+    std::optional<std::uint32_t> current = cls;
     for (int steps = 0; current && steps < 64; ++steps) {
-      const auto& entry = std::get<ClassEntry>(objects_[*current]);
-      if (*entry.name == name) return true;
+      const ClassEntry& entry = classes_[objects_[*current].value];
+      if (entry.name == name) return true;
       current = entry.superclass;
     }
     return false;
   }
 
-  std::string stringContents() {
+  // Gives the text's number.
+  std::uint32_t stringContents() {
     Cursor cursor;
     startGroup(cursor);
     if (nextType(cursor) != '+' || !cursor.done()) throw Damage{};
-    const auto text = byteString();
-    if (!text) throw Damage{};
-    std::string repaired = unicode::repairedUTF8(*text);
-    if (!budget_.take(repaired.size())) throw Damage{};
-    return repaired;
+    const auto bytes = byteString();
+    if (!bytes) throw Damage{};
+    const std::uint32_t number = addText(*bytes);
+    if (!budget_.take(texts()[number].size())) throw Damage{};
+    return number;
   }
 
-  Color colorContents(int depth) {
+  // A colour's kind and numbers, or a named colour's names, checked. Only
+  // where the numbers start is kept: they are read again for the colours a
+  // list holds, which are often a few of many.
+  TableEntry colorContents(int depth) {
+    const auto start = static_cast<std::uint32_t>(reader_.position());
     Cursor cursor;
     startGroup(cursor);
     const std::uint8_t kind = readChar(cursor);
-    auto floats = [&](std::size_t count) {
-      std::vector<double> values(count);
-      for (double& value : values) value = readFloat(cursor);
-      return values;
-    };
-    std::optional<Color> color;
-    switch (kind) {
-      case 1:
-      case 2: {
-        const auto v = floats(4);
-        color = Color::withComponents(kind == 1 ? ColorSpace::genericRGB() : ColorSpace::deviceRGB(),
-                                      std::span(v).first(3), v[3]);
-        break;
-      }
-      case 3:
-      case 4: {
-        const auto v = floats(2);
-        color = Color::withComponents(kind == 3 ? ColorSpace::genericGray() : ColorSpace::deviceGray(),
-                                      std::span(v).first(1), v[1]);
-        break;
-      }
-      case 5: {
-        const auto v = floats(5);
-        color = Color::withComponents(ColorSpace::deviceCMYK(), std::span(v).first(4), v[4]);
-        break;
-      }
-      case 6: {
-        const auto catalogue = readObject(cursor, depth + 1);
-        const auto name = readObject(cursor, depth + 1);
-        const auto fallback = readObject(cursor, depth + 1);
-        // The colour keeps copies of its names.
-        auto text = [&](const std::optional<std::size_t>& index) {
-          if (!index || !std::holds_alternative<SharedText>(objects_[*index])) throw Damage{};
-          const std::string& shared = *std::get<SharedText>(objects_[*index]);
-          if (!budget_.take(shared.size())) throw Damage{};
-          return shared;
-        };
-        if (fallback && !std::holds_alternative<SharedColor>(objects_[*fallback])) throw Damage{};
-        color = Color::catalogColor(text(catalogue), text(name));
-        break;
-      }
-      default: throw Damage{};
+    TableEntry entry{Kind::color, start};
+    if (kind == 6) {
+      const auto catalogue = readObject(cursor, depth + 1);
+      const auto name = readObject(cursor, depth + 1);
+      const auto fallback = readObject(cursor, depth + 1);
+      // The colour keeps copies of its names.
+      auto text = [&](const std::optional<std::uint32_t>& index) {
+        if (!index || objects_[*index].kind != Kind::text) throw Damage{};
+        const std::string_view shared = texts()[objects_[*index].value];
+        if (!budget_.take(shared.size())) throw Damage{};
+        return shared;
+      };
+      if (fallback && !isColor(*fallback)) throw Damage{};
+      const std::string_view catalogueText = text(catalogue);
+      named_.push_back({catalogueText, text(name)});
+      entry = {Kind::namedColor, static_cast<std::uint32_t>(named_.size() - 1)};
+    } else {
+      (void)numbers(kind, cursor);
     }
     if (!cursor.done()) throw Damage{};
-    return *color;
+    return entry;
   }
 
+  Numbers numbers(std::uint8_t kind, Cursor& cursor) {
+    std::size_t count;
+    switch (kind) {
+      case 1:
+      case 2: count = 4; break;
+      case 3:
+      case 4: count = 2; break;
+      case 5: count = 5; break;
+      default: throw Damage{};
+    }
+    Numbers numbers{kind, {}};
+    for (std::size_t i = 0; i < count; ++i) numbers.values[i] = readFloat(cursor);
+    return numbers;
+  }
+
+  static Color made(const Numbers& numbers) {
+    const std::span<const double> v(numbers.values);
+    switch (numbers.kind) {
+      case 1:
+      case 2:
+        return Color::withComponents(numbers.kind == 1 ? ColorSpace::genericRGB() : ColorSpace::deviceRGB(), v.first(3),
+                                     v[3]);
+      case 3:
+      case 4:
+        return Color::withComponents(numbers.kind == 3 ? ColorSpace::genericGray() : ColorSpace::deviceGray(),
+                                     v.first(1), v[1]);
+      default: return Color::withComponents(ColorSpace::deviceCMYK(), v.first(4), v[4]);
+    }
+  }
+
+  std::span<const std::uint8_t> stream_;
   ByteReader reader_;
   bool littleEndian_;
+  bool replaying_ = false;
   TextBudget& budget_;
-  std::vector<SharedText> strings_;
+  std::vector<std::string_view> strings_;
   std::vector<TableEntry> objects_;
+  std::vector<ClassEntry> classes_;
+  std::vector<NamedColor> named_;
 };
 
 }  // namespace
 
-std::optional<Entries> decodeTypedStream(const Data& bytes, TextBudget& budget) {
+std::unique_ptr<Entries> decodeTypedStream(const Data& bytes, TextBudget& budget) {
   static constexpr std::uint8_t little[] = {4, 11, 's', 't', 'r', 'e', 'a', 'm', 't', 'y', 'p', 'e', 'd'};
   static constexpr std::uint8_t big[] = {4, 11, 't', 'y', 'p', 'e', 'd', 's', 't', 'r', 'e', 'a', 'm'};
-  if (bytes.size() < sizeof little) return std::nullopt;
+  // Positions and numbers are 32 bits wide; no list comes near 4 GiB.
+  if (bytes.size() < sizeof little || bytes.size() > UINT32_MAX) return nullptr;
   const bool isLittle = std::memcmp(bytes.data(), little, sizeof little) == 0;
-  if (!isLittle && std::memcmp(bytes.data(), big, sizeof big) != 0) return std::nullopt;
+  if (!isLittle && std::memcmp(bytes.data(), big, sizeof big) != 0) return nullptr;
   try {
-    Decoder decoder{std::span(bytes).subspan(sizeof little), isLittle, budget};
-    return decoder.list();
+    auto decoder = std::make_unique<Decoder>(std::span(bytes).subspan(sizeof little), isLittle, budget);
+    decoder->decode();
+    return decoder;
   } catch (const Damage&) {
-    return std::nullopt;
+    return nullptr;
   }
 }
 
