@@ -74,7 +74,12 @@ set_target_properties(vantel_text_layout PROPERTIES
 target_include_directories(vantel_text_layout PRIVATE "${VANTEL_INCLUDE_ROOT}/platform")
 target_compile_features(vantel_text_layout PRIVATE cxx_std_20)
 target_link_libraries(vantel_text_layout PRIVATE PkgConfig::TEXT PkgConfig::DRAWING)
-target_link_options(vantel_text_layout PRIVATE LINKER:--as-needed LINKER:-z,defs)
+target_link_options(vantel_text_layout PRIVATE LINKER:--as-needed)
+# Every symbol resolved at link time; clang leaves the sanitizer runtime to
+# the executable.
+if(NOT VANTEL_FUZZ)
+  target_link_options(vantel_text_layout PRIVATE LINKER:-z,defs)
+endif()
 vantel_warnings(vantel_text_layout)
 # Whatever draws needs it built.
 add_dependencies(vantel_drawing vantel_text_layout)
