@@ -30,7 +30,7 @@ vantel_use_cli11(vantel_thumbnailer_entry)
 vantel_warnings(vantel_thumbnailer_entry)
 
 add_executable(vantel-thumbnailer thumbnail/extension.cpp)
-target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnailer_entry vantel_thumbnail_provider)
+target_link_libraries(vantel-thumbnailer PRIVATE vantel_static_cairo vantel_thumbnailer_entry vantel_thumbnail_provider)
 # A file manager starts the thumbnailer once per file: it loads only the
 # shared libraries it uses.
 target_link_options(vantel-thumbnailer PRIVATE LINKER:--as-needed)

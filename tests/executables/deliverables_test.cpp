@@ -17,6 +17,8 @@
 #include "process.hpp"
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/documents/palette_import.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 using vantel::test::runProcess;
 
@@ -261,6 +263,29 @@ TEST(Deliverables, WriteNoFontCacheWhenTheSystemsIsMissing) {
     EXPECT_EQ(PNGFile(preview).width(), 640) << hidden;
     EXPECT_EQ(folder.listing(), "expected.png\nhome\npreview.png\nthumbnail.png\n");
     EXPECT_TRUE(std::filesystem::is_empty(folder.file("home")));
+  }
+}
+
+// The thumbnailer may hold Cairo itself and load Pango only for the texts
+// it does not draw without it: its pictures are still the renderer's on the
+// shared libraries, with fallback fonts, emoji and wrapped names.
+TEST(Thumbnailer, DrawsWhatTheRendererDraws) {
+  vantel::test::TemporaryFolder folder;
+  const std::string document = folder.file("mixed.color-palette");
+  vantel::test::writeText(document,
+                          R"({"name": "\u685C\u8272 Sakura", "version": 1, "colors": [)"
+                          R"({"name": "Fruit \ud83c\udf53", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"},)"
+                          R"({"name": "Burnt Sienna Orange", "hex": "#E97451", "opacity": 1, "colorSpace": "srgb"},)"
+                          R"({"name": "Red, orange & co.", "hex": "#FF8000", "opacity": 1, "colorSpace": "srgb"},)"
+                          R"({"name": "Deep", "hex": "#800000", "opacity": 1, "colorSpace": "srgb"}]})");
+  const vantel::platform::Data bytes = vantel::platform::readFile(*vantel::platform::URL::fromArgument(document));
+  for (const int size : {128, 256}) {
+    const std::string output = folder.file("thumb-" + std::to_string(size) + ".png");
+    const auto result = runProcess({thumbnailer, "-s", std::to_string(size), document, output});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto picture = vantel::PalettePreviewRenderer::render(bytes, {double(size), double(size)});
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(PNGFile(output).samePixels(PNGFile(picture->pngData()))) << "at " << size;
   }
 }
 
@@ -611,6 +636,15 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
        {"libgtk"},
        {"libicuuc", "libvantel-text-layout.so", "libpango"}},
   };
+  // Where it holds Cairo's image and font parts itself, the thumbnailer
+  // loads no window-system library, nor the shared Cairo, for a picture
+  // of plain names; for one that needs Pango, its Cairo stays the one used.
+  if (VANTEL_THUMBNAILER_HOLDS_CAIRO) {
+    const auto result = runProcess({thumbnailer, "-s", "128", example, folder.file("plain.png")}, {"LD_DEBUG=files"});
+    ASSERT_EQ(result.status, 0);
+    for (const std::string library : {"libcairo.so", "libX11", "libxcb", "libpixman"})
+      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << "the thumbnailer loads " << library;
+  }
   for (const auto& c : cases) {
     // The dynamic loader names every object it maps as "file=NAME".
     const auto result = runProcess(c.argv, {"LD_DEBUG=files"});

@@ -47,6 +47,18 @@ class PNGPixels {
     return {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
   }
 
+  /// Whether both have the same size and the same bytes in every pixel.
+  bool samePixels(const PNGPixels& other) const {
+    if (!ok() || !other.ok() || width() != other.width() || height() != other.height()) return false;
+    for (int y = 0; y < height(); ++y) {
+      const auto* mine = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+      const auto* theirs =
+          cairo_image_surface_get_data(other.surface_) + y * cairo_image_surface_get_stride(other.surface_);
+      if (!std::equal(mine, mine + 4 * width(), theirs)) return false;
+    }
+    return true;
+  }
+
  private:
   cairo_surface_t* surface_;
 };
