@@ -34,9 +34,21 @@ if(VANTEL_CAIRO_ARCHIVE AND VANTEL_PIXMAN_ARCHIVE AND CMAKE_NM)
     # read first, and the shared Cairo later on the line is left unneeded.
     target_link_options(vantel_static_cairo INTERFACE ${forced} "LINKER:--export-dynamic-symbol=cairo_*"
                         "${VANTEL_CAIRO_ARCHIVE}" "${VANTEL_PIXMAN_ARCHIVE}")
-    # What those parts of the archive call, shared.
-    pkg_check_modules(STATIC_CAIRO_NEEDS REQUIRED IMPORTED_TARGET fontconfig freetype2 libpng zlib)
-    target_link_libraries(vantel_static_cairo INTERFACE PkgConfig::STATIC_CAIRO_NEEDS Threads::Threads m)
+    # What those parts of the archive call, shared; fontconfig through
+    # definitions that load it when first called.
+    pkg_check_modules(STATIC_CAIRO_NEEDS REQUIRED IMPORTED_TARGET freetype2 libpng zlib)
+    pkg_check_modules(STATIC_CAIRO_FONTCONFIG REQUIRED fontconfig)
+    find_library(VANTEL_FONTCONFIG_LIBRARY fontconfig HINTS ${STATIC_CAIRO_FONTCONFIG_LIBRARY_DIRS} REQUIRED)
+    execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${VANTEL_FONTCONFIG_LIBRARY}" OUTPUT_VARIABLE dump)
+    if(NOT dump MATCHES "SONAME +([^ \n]+)")
+      message(FATAL_ERROR "no SONAME in ${VANTEL_FONTCONFIG_LIBRARY}")
+    endif()
+    set(fontconfig_stubs "${PROJECT_SOURCE_DIR}/platform/appkit/internal/fontconfig_library.cpp")
+    target_sources(vantel_static_cairo INTERFACE "${fontconfig_stubs}")
+    set_source_files_properties("${fontconfig_stubs}" PROPERTIES
+      COMPILE_DEFINITIONS "VANTEL_LIBFONTCONFIG_SONAME=\"${CMAKE_MATCH_1}\""
+      INCLUDE_DIRECTORIES "${VANTEL_INCLUDE_ROOT}/platform;${STATIC_CAIRO_FONTCONFIG_INCLUDE_DIRS};${STATIC_CAIRO_NEEDS_INCLUDE_DIRS}")
+    target_link_libraries(vantel_static_cairo INTERFACE PkgConfig::STATIC_CAIRO_NEEDS Threads::Threads m ${CMAKE_DL_LIBS})
     set(VANTEL_THUMBNAILER_HOLDS_CAIRO ON)
     message(STATUS "The thumbnailer links Cairo's archive (${forced_count} functions)")
   endif()

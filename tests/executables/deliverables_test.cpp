@@ -637,12 +637,12 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
        {"libicuuc", "libvantel-text-layout.so", "libpango"}},
   };
   // Where it holds Cairo's image and font parts itself, the thumbnailer
-  // loads no window-system library, nor the shared Cairo, for a picture
+  // loads no window-system library, nor the shared Cairo or fontconfig, for a picture
   // of plain names; for one that needs Pango, its Cairo stays the one used.
   if (VANTEL_THUMBNAILER_HOLDS_CAIRO) {
     const auto result = runProcess({thumbnailer, "-s", "128", example, folder.file("plain.png")}, {"LD_DEBUG=files"});
     ASSERT_EQ(result.status, 0);
-    for (const std::string library : {"libcairo.so", "libX11", "libxcb", "libpixman"})
+    for (const std::string library : {"libcairo.so", "libX11", "libxcb", "libpixman", "libfontconfig"})
       EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << "the thumbnailer loads " << library;
   }
   for (const auto& c : cases) {
