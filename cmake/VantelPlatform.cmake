@@ -10,7 +10,10 @@ endforeach()
 
 file(GLOB_RECURSE VANTEL_PLATFORM_SOURCES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/platform/*.cpp")
 list(FILTER VANTEL_PLATFORM_SOURCES EXCLUDE REGEX "/platform/(extension|appkit/text_layout)/")
-list(REMOVE_ITEM VANTEL_PLATFORM_SOURCES "${PROJECT_SOURCE_DIR}/platform/appkit/internal/font_setup.cpp")
+# The font set-up is the text layout library's; fontconfig's definitions
+# that load it on first use are the thumbnailer's (VantelStaticCairo.cmake).
+list(REMOVE_ITEM VANTEL_PLATFORM_SOURCES "${PROJECT_SOURCE_DIR}/platform/appkit/internal/font_setup.cpp"
+                                         "${PROJECT_SOURCE_DIR}/platform/appkit/internal/fontconfig_library.cpp")
 
 # The libraries loaded only when needed (the preview window, the text
 # layout) lie in Debian's place for a package's private libraries,

@@ -20,7 +20,7 @@ if(VANTEL_CAIRO_ARCHIVE AND VANTEL_PIXMAN_ARCHIVE AND CMAKE_NM)
   foreach(line IN LISTS cairo_symbol_lines)
     # "archive:member.o:address T name"; the window-system and document
     # surfaces stay out, with the libraries they need.
-    if(line MATCHES ":(cairo[^:]*)\\.o:[0-9a-f]+ T (cairo_[A-Za-z0-9_]+)$")
+    if(line MATCHES ":(cairo[^:]*)\\.o: ?[0-9a-f]+ T (cairo_[A-Za-z0-9_]+)$")
       set(member "${CMAKE_MATCH_1}")
       set(function "${CMAKE_MATCH_2}")
       if(NOT member MATCHES "^cairo-(xlib|xcb|ps-|pdf|svg|script|tee)")
