@@ -14,6 +14,16 @@ endfunction()
 # The deliverables: each links the core, its own provider and the
 # platform's extension entry, which is its main. The entries belong to the
 # platform layer and see only its headers.
+# Relative relocations packed (DT_RELR, glibc 2.36): the loader applies
+# them in a fraction of the time, on every start of every executable.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" VANTEL_LINKER_PACKS_RELOCATIONS)
+function(vantel_start_fast target)
+  if(VANTEL_LINKER_PACKS_RELOCATIONS)
+    target_link_options(${target} PRIVATE "LINKER:-z,pack-relative-relocs")
+  endif()
+endfunction()
+
 add_library(vantel_thumbnail_provider STATIC thumbnail/thumbnail_provider.cpp)
 target_include_directories(vantel_thumbnail_provider PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(vantel_thumbnail_provider PUBLIC vantel_render)
@@ -35,6 +45,7 @@ target_link_libraries(vantel-thumbnailer PRIVATE vantel_static_cairo vantel_thum
 # shared libraries it uses.
 target_link_options(vantel-thumbnailer PRIVATE LINKER:--as-needed)
 set_target_properties(vantel-thumbnailer PROPERTIES INSTALL_RPATH "\$ORIGIN/../${VANTEL_PRIVATE_LIBDIR}")
+vantel_start_fast(vantel-thumbnailer)
 vantel_warnings(vantel-thumbnailer)
 
 if(VANTEL_BUILD_VIEWER)
@@ -66,6 +77,7 @@ if(VANTEL_BUILD_VIEWER)
     INSTALL_RPATH "\$ORIGIN/../${VANTEL_PRIVATE_LIBDIR}")
   target_link_options(vantel-quicklook PRIVATE LINKER:--as-needed)
   add_dependencies(vantel-quicklook vantel_preview_window)
+  vantel_start_fast(vantel-quicklook)
   vantel_warnings(vantel-quicklook)
 endif()
 
@@ -90,5 +102,6 @@ target_link_libraries(vantel PRIVATE vantel_cli)
 # It draws nothing: it loads no drawing library, and only what it uses.
 target_link_options(vantel PRIVATE LINKER:--as-needed)
 vantel_use_cli11(vantel)
+vantel_start_fast(vantel)
 vantel_warnings(vantel)
 install(TARGETS vantel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
