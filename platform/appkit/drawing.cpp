@@ -93,10 +93,11 @@ ClipEnd clipEnd(cairo_t* cr) {
   return {x2, y2};
 }
 
-// Shows a line shaped without Pango where showLayout would show it in a
-// layout whose top-left corner is at (x, y), its baseline `baseline` layout
-// units below that corner. The glyphs are placed from Cairo's current
-// point, as Pango's renderer places them.
+// Shows a line shaped without Pango where the text layout library would
+// show it in a layout whose top-left corner is at (x, y), its baseline
+// `baseline` layout units below that corner: at scale 1 from there, else
+// from the whole point nearest the line's start. The glyphs are placed from
+// Cairo's current point, as Pango's renderer places them.
 void showLine(const GraphicsContext& context, const directtext::Line& line, double x, double y, int baseline) {
   cairo_t* cr = context.backend().cairo;
   const double down = static_cast<double>(baseline) / directtext::unitsPerPoint;
