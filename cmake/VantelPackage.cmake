@@ -21,7 +21,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantel)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "Vantel developers <developers@vantel.example>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${VANTEL_PACKAGE_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL tools dev)
@@ -43,7 +43,8 @@ tables, Procreate swatches, macOS colour lists and palette documents.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libvantel-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${VANTEL_DEB_DEV_DEPENDS}")
+# The drawing layer loads the text layout library from the tools package.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "vantel (= ${PROJECT_VERSION}), ${VANTEL_DEB_DEV_DEPENDS}")
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "palette models, readers, conversions and pictures (development files)
 The static libraries of the Vantel palette tools (vantel_core and

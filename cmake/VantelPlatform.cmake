@@ -20,6 +20,8 @@ list(REMOVE_ITEM VANTEL_PLATFORM_SOURCES "${PROJECT_SOURCE_DIR}/platform/appkit/
 # lib/<triplet>/vantel, and beside the executables' in the build tree.
 # Directly under lib/, CPack would give the package maintainer scripts
 # that call ldconfig for them.
+# The Debian package installs under /usr.
+set(VANTEL_PACKAGE_PREFIX /usr)
 if(CMAKE_LIBRARY_ARCHITECTURE)
   set(VANTEL_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/vantel)
 else()
@@ -54,8 +56,14 @@ target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_D
                                                           ${COLOR_INCLUDE_DIRS} ${UUID_INCLUDE_DIRS}
                                                           ${JSON_INCLUDE_DIRS})
 target_compile_definitions(vantel_platform PRIVATE U_SHOW_CPLUSPLUS_API=0 ${VANTEL_LOADED_SONAME_DEFINITIONS})
+# Programs built on the installed static libraries find the private ones
+# where this build installs them and where the Debian package does.
+set(VANTEL_PRIVATE_LIBRARY_DIRS "${CMAKE_INSTALL_PREFIX}/${VANTEL_PRIVATE_LIBDIR}")
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL VANTEL_PACKAGE_PREFIX)
+  string(APPEND VANTEL_PRIVATE_LIBRARY_DIRS ":${VANTEL_PACKAGE_PREFIX}/${VANTEL_PRIVATE_LIBDIR}")
+endif()
 set_source_files_properties("${PROJECT_SOURCE_DIR}/platform/foundation/internal/private_library.cpp" PROPERTIES
-  COMPILE_DEFINITIONS "VANTEL_PRIVATE_LIBRARY_DIR=\"${CMAKE_INSTALL_PREFIX}/${VANTEL_PRIVATE_LIBDIR}\"")
+  COMPILE_DEFINITIONS "VANTEL_PRIVATE_LIBRARY_DIRS=\"${VANTEL_PRIVATE_LIBRARY_DIRS}\"")
 vantel_warnings(vantel_platform)
 
 add_library(vantel_drawing STATIC ${VANTEL_DRAWING_SOURCES})

@@ -65,6 +65,23 @@ if /usr/bin/vantel-quicklook --output "$work/preview.png" "$work/Example.color-p
 else
   echo "FAILED: the installed vantel-quicklook --output"; status=1
 fi
+# A program built on the development package alone draws names that need
+# Pango: its drawing layer finds the text layout library the package holds.
+cat >"$work/names.cpp" <<'PROGRAM'
+#include <vantel/core/model/palette.hpp>
+#include <vantel/core/render/palette_preview_renderer.hpp>
+int main() {
+  const vantel::Palette palette("\u685C\u8272", {vantel::PaletteColor("\u7D05\u6885 and a name that wraps", "#FF5733")});
+  return vantel::PalettePreviewRenderer::render(palette, {256, 256}).pixelWidth() == 256 ? 0 : 1;
+}
+PROGRAM
+# shellcheck disable=SC2046
+if c++ -std=c++20 "$work/names.cpp" -o "$work/names" $(pkg-config --cflags --libs vantel-render) &&
+   out=$("$work/names" 2>&1); then
+  echo "a program on libvantel-dev: draws names that need Pango"
+else
+  echo "FAILED: a program on libvantel-dev cannot draw names that need Pango: ${out:-}"; status=1
+fi
 if man vantel 2>/dev/null | grep -q 'vantel'; then
   echo "man vantel: ok"
 else

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantel::platform {
@@ -30,13 +32,17 @@ std::vector<std::string> librarySearchPath() {
 // dlopen looks in the executable's run path unless an interposed dlopen
 // makes another library the caller, as AddressSanitizer's does: then the
 // run path is searched here. A program of someone else's, linked with the
-// installed static libraries, has no run path to them: the installed
-// folder comes last.
+// installed static libraries, has no run path to them: the folders they
+// are installed in (this build's prefix, the Debian package's) come last.
 void* openPrivateLibrary(const char* fileName, const char* what) {
   if (void* handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL)) return handle;
   const std::string notFound = dlerror();
   std::vector<std::string> folders = librarySearchPath();
-  folders.emplace_back(VANTEL_PRIVATE_LIBRARY_DIR);
+  for (std::string_view installed = VANTEL_PRIVATE_LIBRARY_DIRS; !installed.empty();) {
+    const std::size_t colon = std::min(installed.find(':'), installed.size());
+    folders.emplace_back(installed.substr(0, colon));
+    installed.remove_prefix(std::min(colon + 1, installed.size()));
+  }
   for (const std::string& folder : folders) {
     const std::string path = folder + "/" + fileName;
     if (::access(path.c_str(), F_OK) != 0) continue;
