@@ -11,8 +11,8 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target vantel-quicklook vantel-thumbnailer
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  exec build/default/vantel-quicklook "$example"
+  exec build/default/bin/vantel-quicklook "$example"
 fi
 mkdir -p build/preview
-build/default/vantel-quicklook --output "build/preview/$(basename "${example%.*}").png" "$example" >/dev/null
+build/default/bin/vantel-quicklook --output "build/preview/$(basename "${example%.*}").png" "$example" >/dev/null
 echo "no display: wrote the preview to $(pwd)/build/preview/$(basename "${example%.*}").png"

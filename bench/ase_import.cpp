@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "heap_use.hpp"
+#include "bench/support/heap_use.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <type_traits>
 
-#include "heap_use.hpp"
+#include "bench/support/heap_use.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
 #include "vantel/core/importers/procreate_importer.hpp"
 #include "vantel/core/importers/soc_importer.hpp"
-#include "zip_writer.hpp"
+#include "tests/unit/zip_writer.hpp"
 
 namespace {
 

@@ -65,7 +65,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build_dir")
     args = parser.parse_args()
-    vantel = os.path.join(args.build_dir, "vantel")
+    vantel = os.path.join(args.build_dir, "bin", "vantel")
     if not os.access("/usr/bin/time", os.X_OK):
         sys.exit("GNU time is not installed (package time)")
     with tempfile.TemporaryDirectory() as work:

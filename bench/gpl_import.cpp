@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "heap_use.hpp"
+#include "bench/support/heap_use.hpp"
 #include "vantel/core/importers/gpl_importer.hpp"
 
 namespace {

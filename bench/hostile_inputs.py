@@ -329,8 +329,8 @@ def main():
     parser.add_argument("--only", help="run only the classes whose format or name holds this text")
     parser.add_argument("--keep", help="build the files in this folder and keep them")
     args = parser.parse_args()
-    thumbnailer = os.path.join(args.build_dir, "vantel-thumbnailer")
-    cli = os.path.join(args.build_dir, "vantel")
+    thumbnailer = os.path.join(args.build_dir, "bin", "vantel-thumbnailer")
+    cli = os.path.join(args.build_dir, "bin", "vantel")
     for program in (thumbnailer, cli, "/usr/bin/time"):
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing (build the default preset; GNU time is the package time)")

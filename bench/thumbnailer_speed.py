@@ -113,7 +113,7 @@ def compare(commands, runs):
 
 
 def thumbnails(build_dir, photo, work, runs, label):
-    ours = os.path.join(build_dir, "vantel-thumbnailer")
+    ours = os.path.join(build_dir, "bin", "vantel-thumbnailer")
     pixbuf = shutil.which("gdk-pixbuf-thumbnailer")
     out = os.path.join(work, "out.png")
     print(f"\nthumbnails, {label}")
@@ -159,9 +159,9 @@ def large_ase(path, entries):
 
 
 def executables(build_dir, work, runs):
-    cli = os.path.join(build_dir, "vantel")
-    quicklook = os.path.join(build_dir, "vantel-quicklook")
-    thumbnailer = os.path.join(build_dir, "vantel-thumbnailer")
+    cli = os.path.join(build_dir, "bin", "vantel")
+    quicklook = os.path.join(build_dir, "bin", "vantel-quicklook")
+    thumbnailer = os.path.join(build_dir, "bin", "vantel-thumbnailer")
     print("\nother executables")
     medians, _ = compare({"color": [cli, "color", "#ff8000", "--json"], "true": ["/bin/true"]}, runs)
     print(f"vantel color --json {medians['color']:.2f} ms, true {medians['true']:.2f} ms: "

@@ -1,16 +1,11 @@
 # The third-party libraries, written once: the build, the CMake package
 # config, the pkg-config files and the development package's dependencies
-# are all made from this table. The DRAWING group is the drawing library's
-# alone (pkg-config file vantel-render); the others are the platform
-# layer's (vantel). The groups in VANTEL_LOADED_GROUPS are loaded when a
-# call first needs them, not linked: CONTAINERS when a file does
-# (platform/foundation/internal/container_libraries.cpp), ICU when a text
-# that is not ASCII does (platform/unicode/internal/icu_library.cpp), COLOR
-# when a colour space does (platform/appkit/internal/lcms2_library.cpp), UUID
-# when an identifier does (platform/foundation/internal/uuid_library.cpp),
-# JSON when a document does (platform/foundation/internal/simdjson_library.cpp).
-# The TEXT group is the text layout library's, which the drawing layer
-# loads for the texts it does not draw itself.
+# are all made from this table. The platform library links JSON, ICU,
+# UUID and COLOR (pkg-config file vantel); the drawing library DRAWING
+# (vantel-render). CONTAINERS and TEXT are linked by private libraries
+# that programs load when they first need them: the zip and XML readers
+# (vantel/platform/containers/) and the text layout
+# (vantel/platform/text_layout/).
 #   group    pkg-config module   Debian development package
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
@@ -27,7 +22,7 @@ set(VANTEL_DEPENDENCIES
     TEXT     fontconfig          libfontconfig-dev
     CONTAINERS libzip            libzip-dev
     CONTAINERS libxml-2.0        libxml2-dev)
-set(VANTEL_LOADED_GROUPS CONTAINERS ICU COLOR UUID JSON)
+set(VANTEL_PRIVATE_GROUPS CONTAINERS TEXT)
 
 find_package(PkgConfig REQUIRED)
 set(VANTEL_DEPENDENCY_GROUPS)
@@ -46,7 +41,7 @@ foreach(i RANGE 0 ${vantel_last} 3)
   list(APPEND VANTEL_MODULES_${group} ${module})
   if(group STREQUAL "DRAWING")
     list(APPEND VANTEL_RENDER_PC_REQUIRES ${module})
-  elseif(NOT group IN_LIST VANTEL_LOADED_GROUPS AND NOT group STREQUAL "TEXT")
+  elseif(NOT group IN_LIST VANTEL_PRIVATE_GROUPS)
     list(APPEND VANTEL_PC_REQUIRES ${module})
   endif()
   list(APPEND VANTEL_DEB_DEV_PACKAGES ${package})
@@ -65,38 +60,3 @@ foreach(group IN LISTS VANTEL_DEPENDENCY_GROUPS)
   list(JOIN VANTEL_MODULES_${group} " " modules)
   string(APPEND VANTEL_CONFIG_DEPENDENCIES "pkg_check_modules(${group} REQUIRED IMPORTED_TARGET ${modules})\n")
 endforeach()
-
-# The libraries loaded on first use: their run-time names, which the build
-# compiles in (VANTEL_LIBZIP_SONAME, ...), and the Debian packages that hold
-# them, on which the package depends itself (dpkg-shlibdeps sees only linked
-# libraries).
-set(VANTEL_LOADED_DEB_PACKAGES)
-set(VANTEL_LOADED_SONAME_DEFINITIONS)
-set(vantel_loaded_libraries)
-foreach(group IN LISTS VANTEL_LOADED_GROUPS)
-  list(APPEND vantel_loaded_libraries ${${group}_LINK_LIBRARIES})
-endforeach()
-foreach(library IN LISTS vantel_loaded_libraries)
-  execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${library}" OUTPUT_VARIABLE dump)
-  if(NOT dump MATCHES "SONAME +([^ \n]+)")
-    message(FATAL_ERROR "no SONAME in ${library}")
-  endif()
-  set(soname "${CMAKE_MATCH_1}")
-  get_filename_component(name "${library}" NAME_WE)
-  string(TOUPPER "${name}" name)
-  set(VANTEL_${name}_SONAME "${soname}")
-  list(APPEND VANTEL_LOADED_SONAME_DEFINITIONS "VANTEL_${name}_SONAME=\"${soname}\"")
-  get_filename_component(folder "${library}" DIRECTORY)
-  get_filename_component(file "${folder}/${soname}" REALPATH)
-  execute_process(COMMAND dpkg-query -S "${file}" OUTPUT_VARIABLE owner ERROR_QUIET)
-  if(owner MATCHES "^([^:,]+)")
-    list(APPEND VANTEL_LOADED_DEB_PACKAGES "${CMAKE_MATCH_1}")
-  endif()
-endforeach()
-foreach(name IN ITEMS LIBZIP LIBXML2 LIBICUUC LIBICUI18N LIBLCMS2 LIBUUID LIBSIMDJSON)
-  if(NOT VANTEL_${name}_SONAME)
-    message(FATAL_ERROR "no ${name} among ${vantel_loaded_libraries}")
-  endif()
-endforeach()
-list(REMOVE_DUPLICATES VANTEL_LOADED_DEB_PACKAGES)
-list(JOIN VANTEL_LOADED_DEB_PACKAGES ", " VANTEL_LOADED_DEB_PACKAGES)

@@ -6,10 +6,13 @@ set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME dev)
 
 install(TARGETS vantel_platform vantel_core vantel_drawing vantel_render EXPORT VantelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/core" "${PROJECT_SOURCE_DIR}/platform"
+# The public headers, under the paths they are included by: the private
+# libraries' tables and the entries' headers stay out.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/vantel/core" "${PROJECT_SOURCE_DIR}/vantel/platform"
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantel
         FILES_MATCHING PATTERN "*.hpp"
-        PATTERN "internal" EXCLUDE PATTERN "extension" EXCLUDE)
+        PATTERN "internal" EXCLUDE PATTERN "extension" EXCLUDE PATTERN "containers" EXCLUDE
+        PATTERN "text_layout" EXCLUDE PATTERN "window" EXCLUDE)
 
 set(VANTEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vantel)
 install(EXPORT VantelTargets NAMESPACE Vantel:: DESTINATION ${VANTEL_CMAKE_DIR})
@@ -27,10 +30,17 @@ install(FILES "${PROJECT_BINARY_DIR}/VantelConfig.cmake"
 # The pkg-config files find the prefix relative to themselves, so a staged
 # or moved installation works too: vantel for the core, vantel-render for
 # the renderer and the drawing layer on top of it.
-file(RELATIVE_PATH VANTEL_PC_TO_PREFIX "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
+# They name the private libraries' folder, lib/<triplet>/vantel, so they
+# lie in the architecture's own pkg-config folder.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(VANTEL_PC_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig)
+else()
+  set(VANTEL_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
+file(RELATIVE_PATH VANTEL_PC_TO_PREFIX "${CMAKE_INSTALL_PREFIX}/${VANTEL_PC_DIR}" "${CMAKE_INSTALL_PREFIX}")
 foreach(pc IN ITEMS vantel vantel-render)
   configure_file("${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in" "${PROJECT_BINARY_DIR}/${pc}.pc" @ONLY)
-  install(FILES "${PROJECT_BINARY_DIR}/${pc}.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES "${PROJECT_BINARY_DIR}/${pc}.pc" DESTINATION ${VANTEL_PC_DIR})
 endforeach()
 
 # Desktop integration: MIME type, thumbnailer, viewer entry, examples

@@ -33,7 +33,6 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME vantel)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${VANTEL_LOADED_DEB_PACKAGES}")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, fonts-droid-fallback")
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION "palette previews for the Linux desktop
 Thumbnails in the file manager, a quick-look preview window and a command

@@ -1,5 +1,5 @@
-# The version lives in core/version.hpp; CMake reads it from there.
-set(VANTEL_VERSION_HEADER "${CMAKE_CURRENT_LIST_DIR}/../core/version.hpp")
+# The version lives in vantel/core/version.hpp; CMake reads it from there.
+set(VANTEL_VERSION_HEADER "${CMAKE_CURRENT_LIST_DIR}/../vantel/core/version.hpp")
 function(vantel_read_version out)
   file(STRINGS "${VANTEL_VERSION_HEADER}" lines
        REGEX "#define VANTEL_VERSION_(MAJOR|MINOR|PATCH) ")

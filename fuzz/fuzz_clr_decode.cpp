@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "vantel/core/importers/clr_importer.hpp"
-#include "vantel/platform/appkit/color_list.hpp"
-#include "colour_limit_check.hpp"
+#include "vantel/platform/color_list/color_list.hpp"
+#include "fuzz/colour_limit_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const vantel::platform::Data bytes(data, data + size);

@@ -5,7 +5,7 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
-#include "colour_limit_check.hpp"
+#include "fuzz/colour_limit_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const vantel::platform::Data bytes(data, data + size);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "vantel/core/importers/gpl_importer.hpp"
-#include "colour_limit_check.hpp"
+#include "fuzz/colour_limit_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const vantel::platform::Data bytes(data, data + size);

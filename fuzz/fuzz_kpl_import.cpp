@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "vantel/core/importers/kpl_importer.hpp"
-#include "colour_limit_check.hpp"
-#include "zip_entry_mutator.hpp"
+#include "fuzz/colour_limit_check.hpp"
+#include "fuzz/zip_entry_mutator.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const vantel::platform::Data bytes(data, data + size);

@@ -4,8 +4,8 @@
 
 #include "vantel/core/importers/procreate_importer.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
-#include "colour_limit_check.hpp"
-#include "zip_entry_mutator.hpp"
+#include "fuzz/colour_limit_check.hpp"
+#include "fuzz/zip_entry_mutator.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const vantel::platform::Data bytes(data, data + size);

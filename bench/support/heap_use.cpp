@@ -1,4 +1,4 @@
-#include "heap_use.hpp"
+#include "bench/support/heap_use.hpp"
 
 #include <malloc.h>
 

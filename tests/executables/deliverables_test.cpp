@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "png_pixels.hpp"
-#include "test_support.hpp"
+#include "tests/support/png_pixels.hpp"
+#include "tests/support/test_support.hpp"
 #include "vantel/core/version.hpp"
-#include "process.hpp"
+#include "tests/executables/process.hpp"
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
@@ -602,49 +602,35 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 }
 
 // Each executable loads only the libraries of what it does: the command
-// line draws nothing and converts no colour between spaces, the thumbnailer
-// and the preview's --output show no window, Pango comes only for texts the
-// drawing layer does not draw itself (here a name in Chinese), only zip- and
-// XML-based palettes load the libraries that read those, only text that is
-// not ASCII loads ICU, and one colour on the command line needs no reader.
+// line draws nothing, the thumbnailer and the preview's --output show no
+// window, Pango comes only for texts the drawing layer does not draw itself
+// (here a name in Chinese), and only zip- and XML-based palettes load the
+// private library that reads those, with libzip and libxml2. Cairo is
+// Debian's shared library in every program that draws.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
   const std::string accented = folder.file("accented.color-palette");
   vantel::test::writeText(accented, R"({"name": "Crème", "version": 1, "colors": [)"
                                     R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
-  const std::vector<std::string> drawing{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
-  const std::vector<std::string> containers{"libzip", "libxml2", "libcrypto"};
-  std::vector<std::string> commandLine = drawing;
+  const std::string table = std::string(VANTEL_FIXTURES_DIR) + "/soc/libreoffice_libreoffice.soc";
+  const std::vector<std::string> containers{"libvantel-containers.so", "libzip", "libxml2", "libcrypto"};
+  std::vector<std::string> commandLine{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
   commandLine.insert(commandLine.end(), containers.begin(), containers.end());
-  commandLine.push_back("liblcms2");
-  std::vector<std::string> commandLineOnASCII = commandLine;
-  commandLineOnASCII.push_back("libicu");
-  std::vector<std::string> oneColour = commandLineOnASCII;
-  oneColour.insert(oneColour.end(), {"libsimdjson", "libuuid"});
+  std::vector<std::string> picture{"libgtk", "libgdk", "libpango", "libgobject", "libgio"};
+  picture.insert(picture.end(), containers.begin(), containers.end());
   const struct {
     std::vector<std::string> argv;
     std::vector<std::string> absent, present;
   } cases[] = {
-      {{cli, "color", "#ff8000", "--json"}, oneColour, {}},
-      {{cli, "show", example}, commandLineOnASCII, {}},
-      {{cli, "show", accented}, commandLine, {"libicuuc"}},
-      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")},
-       {"libgtk", "libgdk", "libzip", "libxml2", "libicu", "libpango", "libgobject", "libgio"},
-       {}},
-      {{quicklook, "--output", folder.file("preview.png"), example}, {"libgtk", "libgdk", "libpango", "libgio"}, {}},
+      {{cli, "color", "#ff8000", "--json"}, commandLine, {}},
+      {{cli, "show", example}, commandLine, {}},
+      {{cli, "show", table}, {"libcairo", "libpango", "libgtk"}, containers},
+      {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, picture, {"libcairo.so"}},
+      {{quicklook, "--output", folder.file("preview.png"), example}, picture, {"libcairo.so"}},
       {{thumbnailer, "-s", "256", accented, folder.file("accented.png")},
        {"libgtk"},
-       {"libicuuc", "libvantel-text-layout.so", "libpango"}},
+       {"libvantel-text-layout.so", "libpango"}},
   };
-  // Where it holds Cairo's image and font parts itself, the thumbnailer
-  // loads no window-system library, nor the shared Cairo or fontconfig, for a picture
-  // of plain names; for one that needs Pango, its Cairo stays the one used.
-  if (VANTEL_THUMBNAILER_HOLDS_CAIRO) {
-    const auto result = runProcess({thumbnailer, "-s", "128", example, folder.file("plain.png")}, {"LD_DEBUG=files"});
-    ASSERT_EQ(result.status, 0);
-    for (const std::string library : {"libcairo.so", "libX11", "libxcb", "libpixman", "libfontconfig"})
-      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << "the thumbnailer loads " << library;
-  }
   for (const auto& c : cases) {
     // The dynamic loader names every object it maps as "file=NAME".
     const auto result = runProcess(c.argv, {"LD_DEBUG=files"});
@@ -652,10 +638,13 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
     for (const auto& argument : c.argv) command += argument + " ";
     ASSERT_EQ(result.status, 0) << command;
     ASSERT_NE(result.err.find("file=libc.so"), std::string::npos) << "no loader trace";
-    for (const auto& library : c.absent)
-      EXPECT_EQ(result.err.find("file=" + library), std::string::npos) << command << "loads " << library;
-    for (const auto& library : c.present)
-      EXPECT_NE(result.err.find("file=" + library), std::string::npos) << command << "does not load " << library;
+    // A library opened by its path is named by it.
+    const auto loads = [&](const std::string& library) {
+      return result.err.find("file=" + library) != std::string::npos ||
+             result.err.find("/" + library) != std::string::npos;
+    };
+    for (const auto& library : c.absent) EXPECT_FALSE(loads(library)) << command << "loads " << library;
+    for (const auto& library : c.present) EXPECT_TRUE(loads(library)) << command << "does not load " << library;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "process.hpp"
+#include "tests/executables/process.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

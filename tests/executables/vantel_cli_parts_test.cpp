@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/input_format.hpp"
-#include "cli/json_stream.hpp"
-#include "cli/palette_writers.hpp"
-#include "test_support.hpp"
+#include "vantel/cli/input_format.hpp"
+#include "vantel/cli/json_stream.hpp"
+#include "vantel/cli/palette_writers.hpp"
+#include "tests/support/test_support.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 #include "vantel/platform/unicode/display_width.hpp"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/color/color_models.hpp"
 #include "vantel/core/color/text_formats.hpp"
@@ -18,7 +18,7 @@
 #include "vantel/core/exporters/exporter.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/platform/foundation/json_reader.hpp"
-#include "process.hpp"
+#include "tests/executables/process.hpp"
 
 using namespace vantel;
 using vantel::test::runProcess;

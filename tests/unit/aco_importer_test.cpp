@@ -11,8 +11,8 @@
 
 #include "vantel/core/importers/aco_importer.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
-#include "byte_builders.hpp"
-#include "test_support.hpp"
+#include "tests/support/byte_builders.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using ACOError = ACOImporter::ACOError;

@@ -7,7 +7,7 @@
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/act_importer.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using ACTError = ACTImporter::ACTError;

@@ -11,8 +11,8 @@
 #include "vantel/core/importers/internal/ase_color_block.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
-#include "byte_builders.hpp"
-#include "test_support.hpp"
+#include "tests/support/byte_builders.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using ASEError = ASEImporter::ASEError;

@@ -10,10 +10,10 @@
 
 #include "vantel/core/color/platform_color_bridge.hpp"
 #include "vantel/core/importers/clr_importer.hpp"
-#include "vantel/platform/appkit/color_list.hpp"
+#include "vantel/platform/color_list/color_list.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/json_reader.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using platform::ColorList;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "locale_fixture.hpp"
+#include "tests/support/locale_fixture.hpp"
 
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/color/color_models.hpp"

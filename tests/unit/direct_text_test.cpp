@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "vantel/platform/appkit/drawing.hpp"
-#include "vantel/platform/appkit/image.hpp"
-#include "vantel/platform/appkit/internal/direct_text.hpp"
-#include "vantel/platform/appkit/internal/font_setup.hpp"
+#include "vantel/platform/drawing/drawing.hpp"
+#include "vantel/platform/drawing/image.hpp"
+#include "vantel/platform/drawing/internal/direct_text.hpp"
+#include "vantel/platform/text_layout/font_setup.hpp"
 
 using namespace vantel;
 using platform::Font;

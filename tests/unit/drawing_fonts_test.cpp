@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "vantel/platform/appkit/font.hpp"
-#include "vantel/platform/appkit/internal/font_setup.hpp"
+#include "vantel/platform/drawing/font.hpp"
+#include "vantel/platform/text_layout/font_setup.hpp"
 
 using namespace vantel;
 using platform::Font;

@@ -12,7 +12,7 @@
 #include "vantel/core/exporters/swift_exporter.hpp"
 #include "vantel/core/exporters/tailwind_exporter.hpp"
 #include "vantel/platform/foundation/json_reader.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 

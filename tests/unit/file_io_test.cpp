@@ -18,7 +18,7 @@
 
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel::platform;
 using vantel::test::TemporaryFolder;

@@ -4,11 +4,11 @@
 
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
-#include "expect_throw_with.hpp"
-#include "hex_near.hpp"
-#include "test_profiles.hpp"
-#include "test_support.hpp"
-#include "zip_writer.hpp"
+#include "tests/support/expect_throw_with.hpp"
+#include "tests/unit/hex_near.hpp"
+#include "tests/unit/test_profiles.hpp"
+#include "tests/support/test_support.hpp"
+#include "tests/unit/zip_writer.hpp"
 
 using namespace vantel;
 using KPLError = KPLImporter::KPLError;

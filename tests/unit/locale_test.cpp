@@ -3,8 +3,8 @@
 
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/model/palette_color.hpp"
-#include "locale_fixture.hpp"
-#include "test_support.hpp"
+#include "tests/support/locale_fixture.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "vantel/core/model/palette_coding.hpp"
-#include "expect_throw_with.hpp"
-#include "test_support.hpp"
+#include "tests/support/expect_throw_with.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using platform::DecodingError;

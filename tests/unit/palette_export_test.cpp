@@ -2,7 +2,7 @@
 
 #include "vantel/core/documents/palette_export.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 

@@ -12,7 +12,7 @@
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using platform::CocoaError;

@@ -4,8 +4,8 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
-#include "expect_throw_with.hpp"
-#include "test_support.hpp"
+#include "tests/support/expect_throw_with.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using platform::DecodingError;

@@ -10,9 +10,9 @@
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
-#include "expect_throw_with.hpp"
-#include "test_support.hpp"
-#include "zip_writer.hpp"
+#include "tests/support/expect_throw_with.hpp"
+#include "tests/support/test_support.hpp"
+#include "tests/unit/zip_writer.hpp"
 
 using namespace vantel;
 using platform::CocoaError;

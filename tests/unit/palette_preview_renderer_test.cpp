@@ -8,13 +8,13 @@
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
-#include "vantel/platform/appkit/appearance.hpp"
-#include "vantel/platform/appkit/drawing.hpp"
-#include "vantel/platform/appkit/drawing_record.hpp"
-#include "vantel/platform/appkit/internal/font_setup.hpp"
-#include "locale_fixture.hpp"
-#include "png_pixels.hpp"
-#include "test_support.hpp"
+#include "vantel/platform/color/appearance.hpp"
+#include "vantel/platform/drawing/drawing.hpp"
+#include "vantel/platform/drawing/drawing_record.hpp"
+#include "vantel/platform/text_layout/font_setup.hpp"
+#include "tests/support/locale_fixture.hpp"
+#include "tests/support/png_pixels.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using platform::Color;

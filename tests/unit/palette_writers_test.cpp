@@ -5,7 +5,7 @@
 #include "vantel/core/exporters/gpl_writer.hpp"
 #include "vantel/core/exporters/palette_write_error.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 

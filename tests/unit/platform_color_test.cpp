@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "vantel/core/color/platform_color_bridge.hpp"
-#include "vantel/platform/appkit/appearance.hpp"
-#include "vantel/platform/appkit/color.hpp"
+#include "vantel/platform/color/appearance.hpp"
+#include "vantel/platform/color/color.hpp"
 
 using namespace vantel;
 using platform::Color;

@@ -9,7 +9,7 @@
 #include "vantel/platform/foundation/json_writer.hpp"
 #include "vantel/platform/foundation/url.hpp"
 #include "vantel/platform/foundation/uuid.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel::platform;
 using namespace std::chrono;

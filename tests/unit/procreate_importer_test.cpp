@@ -5,10 +5,10 @@
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/procreate_importer.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
-#include "hex_near.hpp"
-#include "test_profiles.hpp"
-#include "test_support.hpp"
-#include "zip_writer.hpp"
+#include "tests/unit/hex_near.hpp"
+#include "tests/unit/test_profiles.hpp"
+#include "tests/support/test_support.hpp"
+#include "tests/unit/zip_writer.hpp"
 
 using namespace vantel;
 using ProcreateError = ProcreateImporter::ProcreateError;

@@ -5,10 +5,10 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
-#include "vantel/platform/appkit/drawing_record.hpp"
-#include "quicklook/preview_provider.hpp"
-#include "test_support.hpp"
-#include "thumbnail/thumbnail_provider.hpp"
+#include "vantel/platform/drawing/drawing_record.hpp"
+#include "vantel/quicklook/preview_provider.hpp"
+#include "tests/support/test_support.hpp"
+#include "vantel/thumbnail/thumbnail_provider.hpp"
 
 using namespace vantel;
 using platform::CocoaError;

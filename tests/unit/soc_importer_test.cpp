@@ -4,7 +4,7 @@
 
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/soc_importer.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using SOCError = SOCImporter::SOCError;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "vantel/platform/foundation/xml_document.hpp"
-#include "test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 using namespace vantel;
 using platform::XMLDocument;

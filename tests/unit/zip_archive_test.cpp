@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "vantel/platform/foundation/zip_archive.hpp"
-#include "test_support.hpp"
-#include "zip_writer.hpp"
+#include "tests/support/test_support.hpp"
+#include "tests/unit/zip_writer.hpp"
 
 using namespace vantel;
 using platform::ZipArchive;

@@ -1,0 +1,87 @@
+#include "vantel/cli/json_stream.hpp"
+
+#include <algorithm>
+
+#include "vantel/platform/foundation/json_writer.hpp"
+
+namespace vantel::cli {
+namespace {
+
+constexpr std::size_t bufferSize = std::size_t{1} << 16;
+
+}  // namespace
+
+void JSONStream::put(std::string_view text) {
+  buffer_.append(text);
+  if (buffer_.size() >= bufferSize) flush();
+}
+
+void JSONStream::flush() {
+  std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+  buffer_.clear();
+}
+
+void JSONStream::endLine() {
+  put("\n");
+  flush();
+}
+
+void JSONStream::newline() {
+  buffer_ += '\n';
+  buffer_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+}
+
+void JSONStream::beforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (levelIsEmpty_.empty()) return;
+  if (!levelIsEmpty_.back()) buffer_ += ',';
+  levelIsEmpty_.back() = false;
+  newline();
+}
+
+void JSONStream::open(char bracket) {
+  beforeValue();
+  put(std::string_view(&bracket, 1));
+  levelIsEmpty_.push_back(true);
+  ++depth_;
+}
+
+void JSONStream::close(char bracket) {
+  --depth_;
+  const bool empty = levelIsEmpty_.back();
+  levelIsEmpty_.pop_back();
+  if (!empty) newline();
+  put(std::string_view(&bracket, 1));
+}
+
+void JSONStream::escaped(std::string_view text) {
+  const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(text)));
+  put(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()));
+}
+
+void JSONStream::key(std::string_view name) {
+  beforeValue();
+  auto known = std::find_if(escapedKeys_.begin(), escapedKeys_.end(), [&](const auto& k) { return k.first == name; });
+  if (known == escapedKeys_.end()) {
+    const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(name)));
+    escapedKeys_.emplace_back(std::string(name), std::string(encoded.begin(), encoded.end()) + " : ");
+    known = escapedKeys_.end() - 1;
+  }
+  put(known->second);
+  afterKey_ = true;
+}
+
+void JSONStream::string(std::string_view text) {
+  beforeValue();
+  escaped(text);
+}
+
+void JSONStream::raw(std::string_view text) {
+  beforeValue();
+  put(text);
+}
+
+}  // namespace vantel::cli

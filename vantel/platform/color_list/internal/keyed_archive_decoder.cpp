@@ -1,0 +1,357 @@
+// The keyed archiver's form: a binary property list, read in place, whose
+// objects refer to each other by UID. Each archived object is decoded at
+// most once and shared by every reference to it, so neither the references
+// nor the plist's own sharing multiply the work. What was decoded is found
+// by the object's index in plain arrays, not in a map of nodes.
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "vantel/platform/color_list/internal/bplist_shape.hpp"
+#include "vantel/platform/color_list/internal/color_list_entries.hpp"
+#include "vantel/platform/foundation/byte_reader.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
+
+namespace vantel::platform::colorlist {
+namespace {
+
+struct Damage {};
+
+// A named colour nests a fallback colour; real lists nest one level.
+constexpr int maximumDepth = 8;
+// Distinct ICC profiles one list may open. Opening one is costly (Little
+// CMS tabulates its curves), and real lists hold one to three.
+constexpr std::size_t maximumProfiles = 16;
+
+using Kind = BplistShape::Kind;
+using Object = BplistShape::Object;
+
+// A number for each plist object, or none. The system hands the array out
+// zero-filled, so the objects never decoded cost no memory: a file may hold
+// millions that nothing refers to.
+class NumberPerObject {
+ public:
+  explicit NumberPerObject(std::uint64_t count)
+      : numbers_(static_cast<std::uint32_t*>(
+            std::calloc(std::max<std::size_t>(static_cast<std::size_t>(count), 1), sizeof(std::uint32_t)))) {
+    if (!numbers_) throw std::bad_alloc();
+  }
+
+  // Zero stands for none, so a number is kept plus one.
+  std::optional<std::uint32_t> find(std::uint64_t index) const {
+    const std::uint32_t kept = numbers_[static_cast<std::size_t>(index)];
+    if (kept == 0) return std::nullopt;
+    return kept - 1;
+  }
+  void set(std::uint64_t index, std::uint32_t number) { numbers_[static_cast<std::size_t>(index)] = number + 1; }
+
+ private:
+  struct Free {
+    void operator()(std::uint32_t* numbers) const { std::free(numbers); }
+  };
+  std::unique_ptr<std::uint32_t[], Free> numbers_;
+};
+
+class Archive final : public Entries {
+ public:
+  Archive(const BplistShape& plist, TextBudget& budget, bool makeAll)
+      : plist_(plist), budget_(budget), makeAll_(makeAll) {
+    const Object root = plist_.object(plist_.top());
+    if (root.kind != Kind::dictionary) throw Damage{};
+    if (!BplistShape::hasText(item(root, "$archiver"), "NSKeyedArchiver")) throw Damage{};
+    objects_ = item(root, "$objects");
+    if (objects_.kind != Kind::array) throw Damage{};
+    top_ = item(root, "$top");
+    if (top_.kind != Kind::dictionary) throw Damage{};
+  }
+
+  void decode() {
+    const Object keys = arrayObjects(resolve(itemIndex(top_, "NSKeys")));
+    const Object colors = arrayObjects(resolve(itemIndex(top_, "NSColors")));
+    if (colors.count != keys.count) throw Damage{};
+    // The arrays lie within the data, so their counts are bounded.
+    reserve(static_cast<std::size_t>(keys.count), static_cast<std::size_t>(keys.count));
+    for (std::uint64_t i = 0; i < keys.count; ++i) {
+      const std::uint32_t key = textNumber(resolve(plist_.reference(keys, i)));
+      const std::uint64_t colorReference = plist_.reference(colors, i);
+      if (isNull(colorReference)) {
+        addEntry(key, noColor);
+        continue;
+      }
+      addEntry(key, checkColor(resolve(colorReference), 0));
+    }
+  }
+
+  Color color(std::uint32_t number) override {
+    return makeAll_ ? made_[number] : colorOf(colorObjects_[number], 0, false);
+  }
+
+ private:
+  std::uint64_t itemIndex(const Object& dictionary, std::string_view key) const {
+    if (dictionary.kind != Kind::dictionary) throw Damage{};
+    const auto index = plist_.value(dictionary, key);
+    if (!index) throw Damage{};
+    return *index;
+  }
+  Object item(const Object& dictionary, std::string_view key) const {
+    return plist_.object(itemIndex(dictionary, key));
+  }
+
+  // UID 0 is the archive's "$null".
+  bool isNull(std::uint64_t reference) const {
+    const Object object = plist_.object(reference);
+    return object.kind == Kind::uid && BplistShape::unsignedValue(object) == 0;
+  }
+
+  // The plist object that a UID names: an element of $objects, found by
+  // its position.
+  std::uint64_t resolve(std::uint64_t reference) const {
+    const Object object = plist_.object(reference);
+    if (object.kind != Kind::uid) throw Damage{};
+    const std::uint64_t uid = BplistShape::unsignedValue(object);
+    if (uid == 0 || uid >= objects_.count) throw Damage{};
+    return plist_.reference(objects_, uid);
+  }
+  std::uint64_t resolveIfUID(std::uint64_t reference) const {
+    return plist_.object(reference).kind == Kind::uid ? resolve(reference) : reference;
+  }
+
+  // Whether the archived object's class is `name`. One class description
+  // serves every instance, so its name is looked up once.
+  bool hasClass(std::uint64_t index, std::string_view name) {
+    const std::uint64_t description = resolve(itemIndex(plist_.object(index), "$class"));
+    auto known = classNames_.find(description);
+    if (known == classNames_.end()) {
+      const Object className = item(plist_.object(description), "$classname");
+      if (className.kind != Kind::asciiString && className.kind != Kind::utf16String) throw Damage{};
+      known = classNames_.emplace(description, className).first;
+    }
+    return BplistShape::hasText(known->second, name);
+  }
+
+  // The element references of an archived array.
+  Object arrayObjects(std::uint64_t index) const {
+    const Object elements = item(plist_.object(index), "NS.objects");
+    if (elements.kind != Kind::array) throw Damage{};
+    return elements;
+  }
+
+  // A key or name: a plain string, or an archived string object; decoded
+  // once per object, against the budget. Gives its number.
+  std::uint32_t textNumber(std::uint64_t index) {
+    if (const auto known = textOfObject_.find(index)) return *known;
+    Object object = plist_.object(index);
+    if (object.kind == Kind::dictionary) object = item(object, "NS.string");
+    std::uint32_t number;
+    if (object.kind == Kind::asciiString) {
+      number = addText(std::string_view(reinterpret_cast<const char*>(object.body.data()), object.body.size()));
+    } else if (object.kind == Kind::utf16String) {
+      std::u16string units(static_cast<std::size_t>(object.count), u'\0');
+      for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(object.body[2 * i] << 8 | object.body[2 * i + 1]);
+      number = addText(unicode::fromUTF16(units));
+    } else {
+      throw Damage{};
+    }
+    if (!budget_.take(texts()[number].size())) throw Damage{};
+    textOfObject_.set(index, number);
+    return number;
+  }
+  std::string_view text(std::uint64_t index) { return texts()[textNumber(index)]; }
+
+  // The data object holding bytes directly, or through an archived data
+  // object.
+  std::uint64_t dataIndex(std::uint64_t index) const {
+    index = resolveIfUID(index);
+    if (plist_.object(index).kind == Kind::dictionary) index = itemIndex(plist_.object(index), "NS.data");
+    if (plist_.object(index).kind != Kind::data) throw Damage{};
+    return index;
+  }
+  std::span<const std::uint8_t> bytes(std::uint64_t index) const { return plist_.object(dataIndex(index)).body; }
+
+  std::optional<std::int64_t> integerField(const Object& object, std::string_view key) const {
+    const auto index = plist_.value(object, key);
+    if (!index) return std::nullopt;
+    const Object value = plist_.object(*index);
+    if (value.kind != Kind::integer) throw Damage{};
+    return static_cast<std::int64_t>(BplistShape::unsignedValue(value));
+  }
+
+  std::vector<double> numbers(const Object& object, std::string_view key) const {
+    const auto values = parseComponentText(bytes(itemIndex(object, key)));
+    if (!values) throw Damage{};
+    return *values;
+  }
+
+  // The space of an NSColorSpace object, worked out once per object: many
+  // colours share one, and opening its profile is the costly part.
+  std::optional<ColorSpace> space(std::uint64_t reference) {
+    const std::uint64_t index = resolve(reference);
+    if (const auto known = spaces_.find(index); known != spaces_.end()) return known->second;
+    auto made = spaceOf(index);
+    spaces_.emplace(index, made);
+    return made;
+  }
+
+  // The standard spaces by number, any other by its ICC profile; nothing
+  // when it cannot be used.
+  std::optional<ColorSpace> spaceOf(std::uint64_t index) {
+    if (!hasClass(index, "NSColorSpace")) throw Damage{};
+    const Object object = plist_.object(index);
+    const auto id = integerField(object, "NSID");
+    const auto spaceID = integerField(object, "NSSpaceID");
+    if (id == 7 || spaceID == 14) return ColorSpace::sRGB();
+    if (spaceID == 12) return ColorSpace::displayP3();
+    const auto icc = plist_.value(object, "NSICC");
+    if (!icc) return std::nullopt;
+    return profile(dataIndex(*icc));
+  }
+
+  // A space from the profile in this data object. Equal profiles are opened
+  // once, and past the few a list may open, a colour is read from its
+  // kind's own field, as when its profile cannot be used.
+  std::optional<ColorSpace> profile(std::uint64_t index) {
+    if (const auto known = profileOfObject_.find(index); known != profileOfObject_.end()) return known->second;
+    const auto bytes = plist_.object(index).body;
+    const std::string_view key(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto known = profiles_.find(key);
+    if (known == profiles_.end()) {
+      if (profiles_.size() == maximumProfiles) return std::nullopt;
+      known = profiles_.emplace(key, ColorSpace::fromICCProfile(Data(bytes.begin(), bytes.end()))).first;
+    }
+    profileOfObject_.emplace(index, known->second);
+    return known->second;
+  }
+
+  // Components and alpha from a list of numbers: the missing alpha is 1.
+  static Color made(const ColorSpace& space, const std::vector<double>& values) {
+    const std::size_t count = static_cast<std::size_t>(space.componentCount());
+    if (values.size() < count || values.size() > count + 1) throw Damage{};
+    return Color::withComponents(space, std::span(values).first(count), values.size() > count ? values[count] : 1.0);
+  }
+
+  // Checks a colour object once, however many refer to it; gives its
+  // number. A list that holds only a few colours has them made again.
+  std::uint32_t checkColor(std::uint64_t index, int depth) {
+    if (depth > maximumDepth) throw Damage{};
+    if (const auto known = colorOfObject_.find(index)) return *known;
+    Color color = colorOf(index, depth, true);
+    const auto number = static_cast<std::uint32_t>(makeAll_ ? made_.size() : colorObjects_.size());
+    if (makeAll_) {
+      made_.push_back(std::move(color));
+    } else {
+      colorObjects_.push_back(index);
+    }
+    colorOfObject_.set(index, number);
+    return number;
+  }
+
+  // `check`: the first time, when a named colour's fallback and the budget
+  // for its names are checked too.
+  Color colorOf(std::uint64_t index, int depth, bool check) {
+    if (!hasClass(index, "NSColor")) throw Damage{};
+    const Object object = plist_.object(index);
+    const auto kind = integerField(object, "NSColorSpace");
+    if (!kind) throw Damage{};
+
+    // The colour's own components in its custom space come first; the
+    // kind's field is clipped to generic RGB and only a fallback.
+    const auto custom = plist_.value(object, "NSCustomColorSpace");
+    const auto components = plist_.value(object, "NSComponents");
+    if (custom && components) {
+      if (const auto customSpace = space(*custom)) {
+        const auto values = parseComponentText(bytes(*components));
+        if (values && values->size() == static_cast<std::size_t>(customSpace->componentCount()) + 1)
+          return made(*customSpace, *values);
+      }
+    }
+    switch (*kind) {
+      case 1: return made(ColorSpace::genericRGB(), numbers(object, "NSRGB"));
+      case 2: return made(ColorSpace::deviceRGB(), numbers(object, "NSRGB"));
+      case 3: return made(ColorSpace::genericGray(), numbers(object, "NSWhite"));
+      case 4: return made(ColorSpace::deviceGray(), numbers(object, "NSWhite"));
+      case 5: return made(ColorSpace::deviceCMYK(), numbers(object, "NSCMYK"));
+      case 6: {
+        const std::string_view catalogue = text(resolveIfUID(itemIndex(object, "NSCatalogName")));
+        const std::string_view name = text(resolveIfUID(itemIndex(object, "NSColorName")));
+        if (check) {
+          if (const auto fallback = plist_.value(object, "NSColor"); fallback && !isNull(*fallback))
+            checkColor(resolve(*fallback), depth + 1);  // must itself be a colour
+          // The colour keeps copies of its names.
+          if (!budget_.take(catalogue.size()) || !budget_.take(name.size())) throw Damage{};
+        }
+        return Color::catalogColor(std::string(catalogue), std::string(name));
+      }
+      default: throw Damage{};
+    }
+  }
+
+  BplistShape plist_;
+  TextBudget& budget_;
+  // Colours are costly to make here (dictionary look-ups, decimal text), so
+  // a list that holds them all keeps each as it is checked.
+  bool makeAll_;
+  Object objects_{};
+  Object top_{};
+  // Decoded objects by their index in the plist: the numbers of the texts
+  // and of the colours checked; per colour number, its object or the colour.
+  NumberPerObject textOfObject_{plist_.objectCount()};
+  NumberPerObject colorOfObject_{plist_.objectCount()};
+  std::vector<std::uint64_t> colorObjects_;
+  std::vector<Color> made_;
+  std::unordered_map<std::uint64_t, Object> classNames_;
+  std::unordered_map<std::uint64_t, std::optional<ColorSpace>> spaces_;
+  // Profiles by their bytes, and by the data object that holds them, so
+  // that a profile shared by many spaces is not compared once for each.
+  std::unordered_map<std::string_view, std::optional<ColorSpace>> profiles_;
+  std::unordered_map<std::uint64_t, std::optional<ColorSpace>> profileOfObject_;
+};
+
+}  // namespace
+
+std::optional<std::vector<double>> parseComponentText(std::span<const std::uint8_t> text) {
+  std::string_view rest(reinterpret_cast<const char*>(text.data()), text.size());
+  if (const auto zero = rest.find('\0'); zero != std::string_view::npos) {
+    if (rest.find_first_not_of('\0', zero) != std::string_view::npos) return std::nullopt;
+    rest = rest.substr(0, zero);
+  }
+  std::vector<double> values;
+  for (;;) {
+    const auto start = rest.find_first_not_of(" \t\n");
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    double value = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (error != std::errc() || (end != rest.data() + rest.size() && std::strchr(" \t\n", *end) == nullptr))
+      return std::nullopt;
+    values.push_back(value);
+    if (values.size() > 16) return std::nullopt;  // no colour has that many components
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  }
+  return values;
+}
+
+std::unique_ptr<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget, bool makeAll) {
+  // The outline, the nesting and the expanded size are checked before any
+  // object is read.
+  const auto plist = BplistShape::check(bytes);
+  if (!plist) return nullptr;
+  try {
+    auto archive = std::make_unique<Archive>(*plist, budget, makeAll);
+    archive->decode();
+    return archive;
+  } catch (const Damage&) {
+  } catch (const BplistShape::Damaged&) {
+  } catch (const ByteReader::OutOfBytes&) {
+  }
+  return nullptr;
+}
+
+}  // namespace vantel::platform::colorlist

@@ -1,0 +1,77 @@
+#include "vantel/platform/drawing/image.hpp"
+
+#include <cmath>
+
+#include "vantel/platform/drawing/drawing_record.hpp"
+#include "vantel/platform/drawing/graphics_context.hpp"
+#include "vantel/platform/drawing/internal/graphics_backend.hpp"
+#include "vantel/platform/drawing/internal/image_surface.hpp"
+#include "vantel/platform/drawing/png_encoder.hpp"
+
+namespace vantel::platform {
+namespace {
+
+// Cairo's own limit on a surface side.
+constexpr double maximumPixels = 32767;
+
+int pixelExtent(double points, double scale) {
+  const double pixels = std::ceil(points * scale);
+  if (!(pixels > 0)) return 0;  // negative, zero or not a number
+  return static_cast<int>(std::min(pixels, maximumPixels));
+}
+
+thread_local double backingScale = 1;
+
+}  // namespace
+
+double currentBackingScaleFactor() { return backingScale; }
+
+BackingScaleScope::BackingScaleScope(double scale) : previous_(backingScale) { backingScale = scale; }
+
+BackingScaleScope::~BackingScaleScope() { backingScale = previous_; }
+
+Image::Image(Size size) : Image(size, backingScale) {}
+
+Image::Image(Size size, double scale)
+    : size_(size),
+      scale_(scale > 0 && std::isfinite(scale) ? scale : 1),
+      surface_(std::make_shared<Surface>(cairo_image_surface_create(
+          CAIRO_FORMAT_ARGB32, pixelExtent(size.width, scale_), pixelExtent(size.height, scale_)))) {}
+
+int Image::pixelWidth() const { return cairo_image_surface_get_width(surface_->surface); }
+int Image::pixelHeight() const { return cairo_image_surface_get_height(surface_->surface); }
+
+std::uint32_t Image::pixelRGBA(int x, int y) const {
+  if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return 0;
+  cairo_surface_flush(surface_->surface);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface_->surface) + y * cairo_image_surface_get_stride(surface_->surface);
+  const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+  const std::uint32_t alpha = argb >> 24;
+  auto straight = [alpha](std::uint32_t premultiplied) {
+    return alpha == 0 ? 0u : (premultiplied * 255 + alpha / 2) / alpha;
+  };
+  return straight((argb >> 16) & 0xFF) << 24 | straight((argb >> 8) & 0xFF) << 16 | straight(argb & 0xFF) << 8 | alpha;
+}
+
+void Image::drawInRect(const Rect& rect) const {
+  GraphicsContext* context = GraphicsContext::current();
+  if (context == nullptr) return;
+  if (DrawingRecorder* recorder = DrawingRecorder::active()) recorder->record(ImageOperation{rect, size_});
+  const Rect area = rect.standardized();
+  if (area.isEmpty() || pixelWidth() == 0 || pixelHeight() == 0) return;
+  cairo_t* cr = context->backend().cairo;
+  cairo_save(cr);
+  cairo_rectangle(cr, area.minX(), context->flippedY(area.maxY()), area.width(), area.height());
+  cairo_clip(cr);
+  cairo_translate(cr, area.minX(), context->flippedY(area.maxY()));
+  cairo_scale(cr, area.width() / pixelWidth(), area.height() / pixelHeight());
+  cairo_set_source_surface(cr, surface_->surface, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+Data Image::pngData() const { return encodePNG(*this); }
+
+}  // namespace vantel::platform

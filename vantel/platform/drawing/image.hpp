@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "vantel/platform/foundation/geometry.hpp"
+#include "vantel/platform/foundation/data.hpp"
+
+namespace vantel::platform {
+
+/// A picture of a size in points on an ARGB32 surface of size × scale
+/// pixels (rounded up). Copies share the same pixels, as image objects do.
+class Image {
+ public:
+  /// A transparent image at the thread's current backing scale (1 unless a
+  /// BackingScaleScope says otherwise). A size that is negative or not a
+  /// number gives no pixels in that direction.
+  explicit Image(Size size);
+  /// A transparent image of `scale` pixels per point (1 when the scale is not
+  /// a positive number).
+  Image(Size size, double scale);
+
+  Size size() const { return size_; }
+  double scale() const { return scale_; }
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  /// One pixel as straight (not premultiplied) 8-bit red, green, blue and
+  /// alpha; (0, 0) is the top-left pixel. Zero outside the image.
+  std::uint32_t pixelRGBA(int x, int y) const;
+
+  /// Draws the whole image scaled into `rect` of the current drawing
+  /// destination, source-over, at full opacity.
+  void drawInRect(const Rect& rect) const;
+
+  /// PNG bytes: 8-bit RGBA, zlib level 1, no filtering (fast to write;
+  /// desktop hosts re-encode thumbnails anyway).
+  Data pngData() const;
+
+  struct Surface;
+  const Surface& surface() const { return *surface_; }
+
+ private:
+  Size size_;
+  double scale_;
+  std::shared_ptr<Surface> surface_;
+};
+
+/// The pixels per point of images made without a scale on this thread.
+double currentBackingScaleFactor();
+
+/// Makes `scale` the thread's backing scale for the scope's lifetime, as a
+/// window's screen gives its scale to the images drawn for it: pictures
+/// drawn for a scale-2 window get twice the pixels in each direction without
+/// their drawing code knowing. Scopes nest.
+class BackingScaleScope {
+ public:
+  explicit BackingScaleScope(double scale);
+  ~BackingScaleScope();
+  BackingScaleScope(const BackingScaleScope&) = delete;
+  BackingScaleScope& operator=(const BackingScaleScope&) = delete;
+
+ private:
+  double previous_;
+};
+
+}  // namespace vantel::platform

@@ -1,0 +1,70 @@
+#pragma once
+
+// Texts that the system face draws on one line by itself, shaped with
+// HarfBuzz and shown with Cairo directly, without Pango. Pango's start, its
+// font choice among the installed fonts and its layout cost more than a
+// whole thumbnail otherwise does, and for such a text it would only do the
+// same: one item, shaped by HarfBuzz with the same font at the same scale,
+// its positions rounded to whole points, shown at the same places. Internal
+// to the drawing layer.
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "vantel/platform/drawing/font.hpp"
+
+namespace vantel::platform::directtext {
+
+/// Positions in layout units: 1024 to the point, as Pango counts them.
+constexpr int unitsPerPoint = 1024;
+
+struct Glyph {
+  unsigned index = 0;
+  int x = 0;  // from the line's start, offset included
+  int y = 0;  // below the baseline
+};
+
+/// One shaped line of text.
+struct Line {
+  std::vector<Glyph> glyphs;
+  int width = 0;  // the sum of the rounded advances
+  int ascent = 0;
+  int descent = 0;
+  bool bold = false;
+  double pointSize = 0;
+};
+
+/// The text shaped on one line in the system face of the font's weight,
+/// when that face alone draws it and Pango would draw it as one item in
+/// the same face: characters of one script among Latin, Greek and Cyrillic
+/// (with common punctuation, digits and combining marks), all in the face,
+/// no control, format or emoji character, and a process without a locale
+/// (the language shaping depends on is then the same). Nothing otherwise.
+std::optional<Line> shape(std::string_view text, const Font& font);
+
+/// The most bytes of a text that wrap() breaks into lines: each line it
+/// tries is shaped anew, as Pango shapes it.
+constexpr std::size_t mostWrappedBytes = 256;
+
+/// The text broken into lines at `width` (layout units) and each line
+/// shaped, as Pango breaks it with wrapping between words and characters:
+/// for a text shape() takes that holds only letters, decimal digits and
+/// spaces, of at most mostWrappedBytes and `mostLines` lines. A line that
+/// ends in a space before the next line does not show that space. Nothing
+/// otherwise.
+std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines);
+
+/// Whether shape() and wrap() shape at all; off, every text takes Pango, so that
+/// the two ways can be compared.
+void setEnabled(bool enabled);
+
+/// Shows the line's glyphs in the current source with their origin
+/// (line start, baseline) at (x, baseline), in the same scaled font and
+/// at the same positions as Pango's Cairo renderer.
+void show(cairo_t* cr, const Line& line, double x, double baseline);
+
+}  // namespace vantel::platform::directtext

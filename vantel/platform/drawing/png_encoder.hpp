@@ -1,0 +1,11 @@
+#pragma once
+
+#include "vantel/platform/drawing/image.hpp"
+#include "vantel/platform/foundation/data.hpp"
+
+namespace vantel::platform {
+
+/// The image as PNG: 8-bit RGBA, straight alpha, zlib level 1, no filtering.
+Data encodePNG(const Image& image);
+
+}  // namespace vantel::platform

@@ -1,0 +1,12 @@
+#include "vantel/platform/drawing/views.hpp"
+
+namespace vantel::platform {
+
+std::optional<Image> ImageView::imageForWindow(double scale, Appearance appearance) const {
+  if (!drawingHandler_) return image_;
+  const DrawingAppearanceScope appearanceScope(appearance);
+  const BackingScaleScope scaleScope(scale);
+  return drawingHandler_(Size{frame_.width(), frame_.height()});
+}
+
+}  // namespace vantel::platform

@@ -1,0 +1,133 @@
+// vantel-thumbnailer: the freedesktop thumbnailer entry. It turns the host's
+// command line into one thumbnail request, runs the reply's drawing
+// procedure in memory and only then writes OUTPUT, in place.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vantel/platform/drawing/font.hpp"
+#include "vantel/platform/drawing/graphics_context.hpp"
+#include "vantel/platform/extension/entry_arguments.hpp"
+#include "vantel/platform/extension/entry_messages.hpp"
+#include "vantel/platform/extension/extension_description.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
+
+namespace {
+
+constexpr const char* program = "vantel-thumbnailer";
+constexpr int defaultSize = 256;
+constexpr int maximumSize = 4096;
+// Hosts ask for 512 and 1024 pixels on screens of scale 2 and more: above
+// this a request is for this many points at a scale, so that a large
+// thumbnail is the 256 one drawn sharper, not a layout of smaller texts.
+constexpr int largestPointSize = 256;
+
+constexpr const char* usage =
+    "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
+    "Writes a PNG thumbnail of at most SIZE x SIZE pixels (default 256, at most 4096)\n"
+    "of the palette document INPUT (a path or a file:// URI) to OUTPUT.\n";
+
+struct Arguments {
+  int size = defaultSize;
+  std::string input;
+  std::string output;
+};
+
+int fail(const std::string& message) { return vantel::platform::extension::reportFailure(program, message); }
+
+int usageError(const std::string& message) {
+  return vantel::platform::extension::reportUsageError(program, usage, message);
+}
+
+std::optional<int> parseSize(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > maximumSize) return std::nullopt;
+  return value;
+}
+
+// Returns the exit status for a usage error, --help or --version; nothing to go on.
+std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
+  const vantel::platform::extension::EntryCommandLine line{program, usage,
+                                                           vantel::platform::extension::thumbnailExtension.version};
+  CLI::App app;
+  vantel::platform::extension::prepare(app, line);
+  std::string sizeText;
+  std::vector<std::string> positional;
+  const CLI::Option* size =
+      app.add_option("-s,--size", sizeText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("files", positional);
+  if (const auto status = vantel::platform::extension::parse(app, line, argc, argv)) return status;
+
+  if (size->count() > 0) {
+    const auto value = parseSize(sizeText);
+    if (!value) return usageError("the size must be a whole number from 1 to 4096, not \"" + sizeText + "\"");
+    arguments.size = *value;
+  }
+  if (positional.size() != 2) return usageError("expected INPUT and OUTPUT");
+  arguments.input = positional[0];
+  arguments.output = positional[1];
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (const auto status = parse(argc, argv, arguments)) return *status;
+
+  const auto url = vantel::platform::URL::fromArgument(arguments.input);
+  if (!url) return fail("\"" + arguments.input + "\" is not a local file path or file:// URI");
+
+  // Nothing may read the system's font configuration (absent in GNOME's
+  // sandbox) or write a font cache: the in-memory one is the only one.
+  vantel::platform::useDrawingFontsOnly();
+
+  try {
+    const auto provider = vantel::platform::extension::thumbnailExtension.makePrincipal();
+    const double points = std::min(arguments.size, largestPointSize);
+    auto request = std::make_shared<const vantel::platform::FileThumbnailRequest>(
+        vantel::platform::FileThumbnailRequest{*url, {points, points}, {0, 0}, arguments.size / points});
+    std::shared_ptr<vantel::platform::ThumbnailReply> reply;
+    std::optional<vantel::platform::CocoaError> error;
+    int calls = 0;
+    provider->provideThumbnail(request, [&](std::shared_ptr<vantel::platform::ThumbnailReply> r,
+                                            std::optional<vantel::platform::CocoaError> e) {
+      ++calls;
+      reply = std::move(r);
+      error = std::move(e);
+    });
+    if (calls != 1) return fail("the thumbnail provider did not answer exactly once");
+    if (error) return fail(error->what());
+    if (!reply) return fail("the thumbnail provider gave no reply for \"" + url->path() + "\"");
+
+    // The context is in points, its pixels at the request's scale; pictures
+    // drawn for it get that scale too.
+    vantel::platform::Image image(reply->contextSize(), request->scale);
+    bool drew = false;
+    {
+      const vantel::platform::BackingScaleScope scale(request->scale);
+      vantel::platform::ImageFocus focus(image);
+      drew = reply->drawingBlock()(vantel::platform::GraphicsContext::current());
+    }
+    if (!drew) return fail("\"" + url->path() + "\" is not a palette document");
+
+    const vantel::platform::Data png = image.pngData();
+    // In place, as the hosts expect; a write that fails after truncating
+    // OUTPUT removes it, one that cannot open it leaves it alone.
+    vantel::platform::writeFile(png, vantel::platform::URL::fileURL(arguments.output),
+                                vantel::platform::WriteMode::inPlace);
+    // OUTPUT is written and closed, and nothing is left to say: the process
+    // ends here, without exit handlers and destructors that would free the
+    // fonts, font maps and caches piece by piece for the kernel to drop.
+    std::_Exit(0);
+  } catch (const std::exception& unexpected) {
+    return fail(unexpected.what());
+  }
+  return 0;
+}

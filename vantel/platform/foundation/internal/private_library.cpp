@@ -1,0 +1,47 @@
+#include "vantel/platform/foundation/internal/private_library.hpp"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace vantel::platform {
+namespace {
+
+// The folders the program's own libraries are searched in, its run path
+// among them with $ORIGIN expanded; only absolute ones, since an empty or
+// relative entry would be the working folder.
+std::vector<std::string> librarySearchPath() {
+  void* program = dlopen(nullptr, RTLD_NOW);
+  Dl_serinfo size;
+  if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
+  std::vector<Dl_serinfo> buffer(size.dls_size / sizeof(Dl_serinfo) + 1);
+  Dl_serinfo* info = buffer.data();
+  *info = size;
+  if (dlinfo(program, RTLD_DI_SERINFO, info) != 0) return {};
+  std::vector<std::string> folders;
+  for (unsigned i = 0; i < info->dls_cnt; ++i) {
+    const char* folder = info->dls_serpath[i].dls_name;
+    if (folder != nullptr && folder[0] == '/') folders.emplace_back(folder);
+  }
+  return folders;
+}
+
+}  // namespace
+
+// Searched here by full path rather than by dlopen's own search: an
+// interposed dlopen, as AddressSanitizer's, makes another library the
+// caller, whose run path is not the program's.
+void* openPrivateLibrary(const char* fileName, const char* what) {
+  for (const std::string& folder : librarySearchPath()) {
+    const std::string path = folder + "/" + fileName;
+    if (::access(path.c_str(), F_OK) != 0) continue;
+    if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    throw std::runtime_error(std::string("cannot load ") + what + ": " + dlerror());
+  }
+  throw std::runtime_error(std::string("cannot load ") + what + ": " + fileName +
+                           " is in none of the program's library folders");
+}
+
+}  // namespace vantel::platform

@@ -1,0 +1,203 @@
+#include "vantel/platform/text_layout/font_setup.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace vantel::platform::fonts {
+namespace {
+
+// DejaVu Sans is Debian's sans-serif face. GNOME's thumbnail sandbox has no
+// /etc/fonts, where fontconfig's aliases would name it, so fontconfig gets
+// its configuration from memory instead, alike inside the sandbox and out.
+//
+// Texts start with a configuration of the face's two files alone: its cost
+// does not grow with the fonts a desktop has, and pango sorts two fonts, not
+// thousands. A text with a character those files lack (CJK, emoji, other
+// scripts) is drawn on a second configuration that is the system's font
+// folders, as every text was before, so that it falls back to the installed
+// fonts just as it did. Either way the face's own characters come from the
+// same file, so the picture does not depend on which configuration drew it.
+
+// The fallback reads the system's font folders through the system's own
+// caches (the sandbox binds them read-only). Nothing may ever be written,
+// also when a cache is missing or stale. Then fontconfig scans the folder
+// and writes the cache into the first cache folder that passes
+// access(W_OK), creating or chmod-ing one if it must: as root that is the
+// system's own. /dev/null comes first: it passes that test but holds no
+// file, so the write fails quietly and the scan serves from memory, while
+// valid caches are still read from the folder after it. (With no cache
+// folder at all, fontconfig would scan every folder each time and print "No
+// writable cache directories" on stderr.)
+//
+// Colour emoji fonts hold bitmaps of one size; fontconfig scales a font
+// without outlines to the size asked for, as the system's configuration
+// does, or Cairo draws the emoji at the bitmap's own size, several times
+// too large. Fonts with outlines are left alone.
+constexpr const char* fallbackText = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <cachedir>/dev/null</cachedir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix>
+          <name>pixelsizefixupfactor</name><double>0</double>
+          <double>0</double><name>pixelsizefixupfactor</name>
+        </matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+</fontconfig>
+)";
+
+std::atomic<bool> drawingFontsOnly{false};
+std::atomic<bool> facesMade{false};
+
+struct Faces {
+  FcConfig* config = nullptr;
+  const FcCharSet* regular = nullptr;
+  const FcCharSet* bold = nullptr;
+};
+
+const FcCharSet* charSetOf(const FcFontSet* fonts, const char* file) {
+  for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+    FcChar8* path = nullptr;
+    FcCharSet* charSet = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch &&
+        std::strcmp(reinterpret_cast<const char*>(path), file) == 0 &&
+        FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charSet) == FcResultMatch)
+      return charSet;
+  }
+  return nullptr;
+}
+
+const Faces& faces() {
+  static const Faces made = []() -> Faces {
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return {};
+    // Nothing to rescan: a process draws for a moment.
+    FcConfigSetRescanInterval(config, 0);
+    if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(regularFaceFile)) != FcTrue ||
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(boldFaceFile)) != FcTrue) {
+      FcConfigDestroy(config);
+      return {};
+    }
+    const FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+    Faces faces{config, charSetOf(fonts, regularFaceFile), charSetOf(fonts, boldFaceFile)};
+    if (faces.regular == nullptr || faces.bold == nullptr) {
+      FcConfigDestroy(config);
+      return {};
+    }
+    if (drawingFontsOnly) FcConfigSetCurrent(config);
+    facesMade = true;
+    return faces;
+  }();
+  return made;
+}
+
+FcConfig* fallbackConfiguration() {
+  static FcConfig* const config = []() -> FcConfig* {
+    FcConfig* made = FcConfigCreate();
+    if (made == nullptr) return nullptr;
+    FcConfigSetRescanInterval(made, 0);
+    if (FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(fallbackText), FcFalse) != FcTrue ||
+        FcConfigBuildFonts(made) != FcTrue) {
+      FcConfigDestroy(made);
+      return nullptr;
+    }
+    return made;
+  }();
+  return config;
+}
+
+// Whether the characters are all in the set. Text that is not valid UTF-8
+// takes the fallback, as any doubt does.
+bool covers(const FcCharSet* charSet, std::string_view text) {
+  const char* end = text.data() + text.size();
+  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return false;
+  for (const char* p = text.data(); p < end; p = g_utf8_next_char(p))
+    if (FcCharSetHasChar(charSet, g_utf8_get_char(p)) != FcTrue) return false;
+  return true;
+}
+
+PangoFontMap* makeFontMap(FcConfig* config) {
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  if (map == nullptr) map = pango_cairo_font_map_new();
+  if (config != nullptr && PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+  return map;
+}
+
+// A font map that lives as long as its thread.
+struct ThreadFontMap {
+  PangoFontMap* map = nullptr;
+  ~ThreadFontMap() {
+    if (map != nullptr) g_object_unref(map);
+  }
+};
+
+}  // namespace
+
+void useFacesOnly() {
+  // Made current when it is made: until then nothing has read fontconfig's
+  // files, and texts drawn without Pango never do.
+  drawingFontsOnly = true;
+  if (facesMade && configuration() != nullptr) FcConfigSetCurrent(configuration());
+}
+
+FcConfig* configuration() { return faces().config; }
+
+PangoFontMap* facesFontMap() {
+  thread_local ThreadFontMap faces;
+  if (faces.map == nullptr) faces.map = makeFontMap(configuration());
+  return faces.map;
+}
+
+PangoFontMap* fallbackFontMap() {
+  thread_local ThreadFontMap fallback;
+  // Without the system face, the system's own configuration, whatever it holds.
+  if (fallback.map == nullptr)
+    fallback.map = makeFontMap(configuration() != nullptr ? fallbackConfiguration() : nullptr);
+  return fallback.map;
+}
+
+PangoFontMap* fontMap(std::string_view text, const Font& font) {
+  const Faces& system = faces();
+  if (system.config != nullptr && font.family == systemFamily() &&
+      covers(font.bold ? system.bold : system.regular, text))
+    return facesFontMap();
+  return fallbackFontMap();
+}
+
+bool coversText(std::string_view text, double pointSize) {
+  const Font font{systemFamily(), pointSize, false};
+  PangoContext* context = pango_font_map_create_context(fontMap(text, font));
+  PangoLayout* layout = pango_layout_new(context);
+  g_object_unref(context);
+  PangoFontDescription* description = pango_font_description_from_string(font.family.c_str());
+  pango_font_description_set_absolute_size(description, pointSize * PANGO_SCALE);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  const bool covered = pango_layout_get_unknown_glyphs_count(layout) == 0;
+  g_object_unref(layout);
+  return covered;
+}
+
+}  // namespace vantel::platform::fonts
