@@ -4,6 +4,8 @@
 # VANTEL_FUZZ_SECONDS sets the length of each fuzz run (0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
+# The tests that install into the system run here (label system).
+export VANTEL_SYSTEM_TESTS=1
 
 ./scripts/install-deps.sh
 ./scripts/check-format.sh

@@ -17,6 +17,7 @@ for tool in bwrap tumblerd dbus-daemon; do
 done
 /usr/bin/python3 -c 'import gi; gi.require_version("GnomeDesktop", "4.0")' 2>/dev/null ||
   { echo "SKIPPED: GNOME desktop introspection data is not installed"; exit 77; }
+[[ ${VANTEL_SYSTEM_TESTS:-} == 1 ]] || { echo "SKIPPED: installs into the system; VANTEL_SYSTEM_TESTS=1 runs it (./test.sh does)"; exit 77; }
 [[ -w /usr/local ]] || { echo "SKIPPED: /usr/local is not writable (the sandbox sees only /usr)"; exit 77; }
 
 prefix=$(mktemp -d /usr/local/lib/vantel-host-test.XXXXXX)

@@ -5,6 +5,7 @@
 # command line and manual, then purges both packages and checks that
 # nothing of them is left. Exit 77 (skipped) where it cannot run.
 set -euo pipefail
+[[ ${VANTEL_SYSTEM_TESTS:-} == 1 ]] || { echo "SKIPPED: installs into the system; VANTEL_SYSTEM_TESTS=1 runs it (./test.sh does)"; exit 77; }
 build_dir=$1 example=$2 hosts=$3
 skip() { echo "SKIPPED: $1"; exit 77; }
 [[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
