@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "vantel/platform/drawing/font.hpp"
+#include "vantel/platform/drawing/internal/text_rendering.hpp"
 #include "vantel/platform/text_layout/font_setup.hpp"
 
 using namespace vantel;
@@ -24,12 +25,7 @@ std::vector<std::uint8_t> drawn(PangoFontMap* map, const std::string& text, cons
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
   PangoContext* context = pango_font_map_create_context(map);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
+  pango_cairo_context_set_font_options(context, platform::textrendering::fontOptions().get());
   pango_cairo_update_context(cr, context);
   PangoLayout* layout = pango_layout_new(context);
   g_object_unref(context);

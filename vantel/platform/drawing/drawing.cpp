@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <vector>
 
 #include "vantel/platform/drawing/drawing_record.hpp"
 #include "vantel/platform/drawing/internal/direct_text.hpp"
+#include "vantel/platform/drawing/internal/text_path.hpp"
+#include "vantel/platform/drawing/internal/text_rendering.hpp"
 #include "vantel/platform/drawing/internal/text_layout.hpp"
 #include "vantel/platform/drawing/internal/graphics_backend.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
@@ -46,7 +46,6 @@ void setSource(cairo_t* cr, const Color& color) {
 // before its end can be seen.)
 constexpr double narrowestAdvance = 1.0 / 16;  // em; DejaVu's narrowest, the hair space, is 0.1
 constexpr double shortestLine = 3.0 / 4;       // em; the installed faces' lines are 1 em or more
-constexpr double inkReach = 1;                 // em a glyph may reach back past its origin
 // Unicode's stream-safe text has at most 30 marks in a row; longer clusters
 // only pile marks on one spot.
 constexpr std::size_t mostScalarsPerCluster = 32;
@@ -63,7 +62,7 @@ std::size_t linesIn(double height, double pointSize) {
 // line on its own, a space that hangs past the line's end and a line break.
 std::size_t clusterBound(double width, std::size_t lines, double pointSize) {
   if (lines == 0 || !(pointSize > 0)) return 0;
-  const double reach = std::max(0.0, width + inkReach * pointSize);
+  const double reach = std::max(0.0, width + textrendering::inkReach * pointSize);
   const double perLine = std::floor(std::min(reach / (narrowestAdvance * pointSize), mostClusters)) + 3;
   return static_cast<std::size_t>(std::min(perLine * static_cast<double>(lines), mostClusters));
 }
@@ -145,19 +144,17 @@ void drawText(std::string_view text, Point point, const TextAttributes& attribut
   const double size = attributes.font.pointSize;
   const std::string drawn = drawableText(text, clusterBound(clipEnd(cr).x - point.x, 1, size));
   record(drawn, point, attributes);
-  if (const auto line = directtext::shape(drawn, attributes.font)) {
-    const double lineHeight = static_cast<double>(line->ascent + line->descent) / directtext::unitsPerPoint;
-    cairo_save(cr);
-    setSource(cr, attributes.foregroundColor);
-    showLine(*context, *line, point.x, context->flippedY(point.y) - lineHeight, line->ascent);
-    cairo_restore(cr);
-    return;
-  }
-  const textlayout::Library& layout = textlayout::library();
+  const textpath::Plan plan = textpath::atPoint(drawn, attributes.font);
   cairo_save(cr);
   setSource(cr, attributes.foregroundColor);
-  layout.drawLine(cr, layoutText(drawn, attributes.font), point.x, context->flippedY(point.y),
-                  context->destination().scale() == 1);
+  if (plan.byLayout()) {
+    textlayout::library().drawLine(cr, layoutText(drawn, attributes.font), point.x, context->flippedY(point.y),
+                                   context->destination().scale() == 1);
+  } else {
+    const directtext::Line& line = plan.lines.front();
+    const double lineHeight = static_cast<double>(line.ascent + line.descent) / directtext::unitsPerPoint;
+    showLine(*context, line, point.x, context->flippedY(point.y) - lineHeight, line.ascent);
+  }
   cairo_restore(cr);
 }
 
@@ -180,26 +177,16 @@ void drawText(std::string_view text, const Rect& rect, const TextAttributes& att
   cairo_rectangle(cr, area.minX(), context->flippedY(area.maxY()), area.width(), area.height());
   cairo_clip(cr);
   setSource(cr, attributes.foregroundColor);
-  // A text that fits on its first line is that one line; one that breaks
-  // plainly into lines that are all in sight is drawn as those lines.
-  const int width = static_cast<int>(area.width() * directtext::unitsPerPoint);
-  const auto line = directtext::shape(drawn, attributes.font);
-  std::optional<std::vector<directtext::Line>> lines;
-  if (line && line->width > width) {
-    const int lineHeight = line->ascent + line->descent;
-    const double inSight = std::floor(visibleHeight * directtext::unitsPerPoint / lineHeight);
-    if (inSight >= 1) lines = directtext::wrap(drawn, attributes.font, width, static_cast<std::size_t>(inSight));
-  }
-  if (line && line->width <= width) {
-    showLine(*context, *line, area.minX(), top, line->ascent);
-  } else if (lines) {
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-      const directtext::Line& shown = (*lines)[i];
-      showLine(*context, shown, area.minX(), top, static_cast<int>(i) * (shown.ascent + shown.descent) + shown.ascent);
-    }
-  } else {
+  const textpath::Plan plan = textpath::inRect(drawn, attributes.font, area.width(), visibleHeight);
+  if (plan.byLayout()) {
     textlayout::library().drawWrapped(cr, layoutText(drawn, attributes.font), area.minX(), top, area.width(),
                                       visibleHeight, context->destination().scale() == 1);
+  } else {
+    int below = 0;  // layout units from the top to the line's top
+    for (const directtext::Line& line : plan.lines) {
+      showLine(*context, line, area.minX(), top, below + line.ascent);
+      below += line.ascent + line.descent;
+    }
   }
   cairo_restore(cr);
 }

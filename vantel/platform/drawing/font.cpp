@@ -8,6 +8,6 @@ namespace vantel::platform {
 Font Font::systemFont(double pointSize) { return Font{fonts::systemFamily(), pointSize, false}; }
 Font Font::boldSystemFont(double pointSize) { return Font{fonts::systemFamily(), pointSize, true}; }
 
-void useDrawingFontsOnly() { textlayout::useFacesOnly(); }
+void useDrawingFontsOnly() { textlayout::useDrawingFontsOnly(); }
 
 }  // namespace vantel::platform

@@ -154,7 +154,7 @@ struct ThreadFontMap {
 
 }  // namespace
 
-void useFacesOnly() {
+void useDrawingFontsOnly() {
   // Made current when it is made: until then nothing has read fontconfig's
   // files, and texts drawn without Pango never do.
   drawingFontsOnly = true;

@@ -17,7 +17,7 @@ namespace vantel::platform::fonts {
 
 /// Makes configuration() the process's current fontconfig configuration,
 /// now or when it is made.
-void useFacesOnly();
+void useDrawingFontsOnly();
 
 /// The fontconfig configuration that texts start with: the system face's
 /// regular and bold files alone, made in memory once per process; null when

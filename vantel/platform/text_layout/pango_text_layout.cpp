@@ -8,13 +8,12 @@
 #include <string_view>
 
 #include "vantel/platform/drawing/font.hpp"
+#include "vantel/platform/drawing/internal/text_rendering.hpp"
 #include "vantel/platform/text_layout/font_setup.hpp"
 #include "vantel/platform/text_layout/text_layout_library.hpp"
 
 namespace vantel::platform::textlayout {
 namespace {
-
-constexpr double inkReach = 1;  // em a glyph may reach back past its origin
 
 std::string (*leadingClusters)(const char*, std::size_t, std::size_t) = nullptr;
 
@@ -22,12 +21,7 @@ std::string (*leadingClusters)(const char*, std::size_t, std::size_t) = nullptr;
 // picture does not depend on the desktop's font settings.
 PangoLayout* makeLayout(cairo_t* cr, std::string_view text, const Font& font) {
   PangoContext* pango = pango_font_map_create_context(fonts::fontMap(text, font));
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(pango, options);
-  cairo_font_options_destroy(options);
+  pango_cairo_context_set_font_options(pango, textrendering::fontOptions().get());
   pango_cairo_update_context(cr, pango);
 
   PangoLayout* layout = pango_layout_new(pango);
@@ -111,7 +105,7 @@ LinesInSight inSight(PangoLayout* layout, std::string_view text, double reach) {
 PangoLayout* layoutInSight(cairo_t* cr, const std::string& text, const Font& font, double width, double visibleHeight) {
   constexpr double linesBelow = 6;  // em
   const double em = font.pointSize;
-  const double reach = (visibleHeight + inkReach * em) * PANGO_SCALE;
+  const double reach = (visibleHeight + textrendering::inkReach * em) * PANGO_SCALE;
   // Letters half an em wide on lines of 1.2 em, and three lines more.
   double clusters = std::max(1.0, (std::floor(width / (em / 2)) + 3) * (std::floor(visibleHeight / (1.2 * em)) + 3));
   for (;; clusters *= 2) {
@@ -181,5 +175,5 @@ void setClusterCutter(std::string (*cutter)(const char*, std::size_t, std::size_
 
 extern "C" __attribute__((visibility("default"))) const vantel::platform::textlayout::Library vantelTextLayoutLibrary{
     vantel::platform::textlayout::Library::currentVersion, vantel::platform::textlayout::drawLine,
-    vantel::platform::textlayout::drawWrapped, vantel::platform::fonts::useFacesOnly,
+    vantel::platform::textlayout::drawWrapped, vantel::platform::fonts::useDrawingFontsOnly,
     vantel::platform::textlayout::setClusterCutter};

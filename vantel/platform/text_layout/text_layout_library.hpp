@@ -37,7 +37,7 @@ struct Library {
   void (*drawWrapped)(cairo_t* cr, const Text& text, double x, double top, double width, double visibleHeight,
                       bool wholeScale) = nullptr;
   /// Makes the library's font configuration the process's current one.
-  void (*useFacesOnly)() = nullptr;
+  void (*useDrawingFontsOnly)() = nullptr;
   /// The drawing layer's cutting of a text to its first grapheme clusters.
   void (*setClusterCutter)(std::string (*leadingClusters)(const char* utf8, std::size_t length,
                                                           std::size_t count)) = nullptr;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "vantel/platform/drawing/internal/system_face.hpp"
+#include "vantel/platform/drawing/internal/text_rendering.hpp"
 
 namespace vantel::platform::directtext {
 namespace {
@@ -291,15 +292,11 @@ void setEnabled(bool on) { enabled = on; }
 void show(cairo_t* cr, const Line& line, double x, double baseline) {
   const Face* system = face(line.bold);
   if (system == nullptr || line.glyphs.empty()) return;
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_matrix_t fontMatrix, ctm;
   cairo_matrix_init_scale(&fontMatrix, line.pointSize, line.pointSize);
   cairo_get_matrix(cr, &ctm);
-  cairo_scaled_font_t* font = cairo_scaled_font_create(system->cairo, &fontMatrix, &ctm, options);
-  cairo_font_options_destroy(options);
+  cairo_scaled_font_t* font =
+      cairo_scaled_font_create(system->cairo, &fontMatrix, &ctm, textrendering::fontOptions().get());
 
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(line.glyphs.size());

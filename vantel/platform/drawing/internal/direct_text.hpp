@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "vantel/platform/drawing/font.hpp"
+#include "vantel/platform/drawing/internal/text_rendering.hpp"
 
 namespace vantel::platform::directtext {
 
-/// Positions in layout units: 1024 to the point, as Pango counts them.
-constexpr int unitsPerPoint = 1024;
+using textrendering::unitsPerPoint;
 
 struct Glyph {
   unsigned index = 0;

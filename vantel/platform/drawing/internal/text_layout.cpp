@@ -9,7 +9,7 @@
 namespace vantel::platform::textlayout {
 namespace {
 
-std::atomic<bool> facesOnly{false};
+std::atomic<bool> drawingFontsOnly{false};
 std::atomic<const Library*> loaded{nullptr};
 
 std::string leadingClusters(const char* utf8, std::size_t length, std::size_t count) {
@@ -22,16 +22,16 @@ const Library& library() {
   static const Library* const made = [] {
     const Library* found = &privateLibraryTable<Library>("the text layout");
     found->setClusterCutter(leadingClusters);
-    if (facesOnly) found->useFacesOnly();
+    if (drawingFontsOnly) found->useDrawingFontsOnly();
     loaded = found;
     return found;
   }();
   return *made;
 }
 
-void useFacesOnly() {
-  facesOnly = true;
-  if (const Library* library = loaded.load()) library->useFacesOnly();
+void useDrawingFontsOnly() {
+  drawingFontsOnly = true;
+  if (const Library* library = loaded.load()) library->useDrawingFontsOnly();
 }
 
 }  // namespace vantel::platform::textlayout

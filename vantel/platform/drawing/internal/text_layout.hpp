@@ -12,6 +12,6 @@ const Library& library();
 
 /// Has the library use its own font configuration as the process's
 /// current one, as soon as it is loaded.
-void useFacesOnly();
+void useDrawingFontsOnly();
 
 }  // namespace vantel::platform::textlayout
