@@ -2,10 +2,10 @@
 # config, the pkg-config files and the development package's dependencies
 # are all made from this table. The platform library links JSON, ICU,
 # UUID and COLOR (pkg-config file vantel); the drawing library DRAWING
-# (vantel-render). CONTAINERS and TEXT are linked by private libraries
-# that programs load when they first need them: the zip and XML readers
-# (vantel/platform/containers/) and the text layout
-# (vantel/platform/text_layout/).
+# (vantel-render). ZIP, XML and TEXT are linked by private libraries that
+# programs load when they first need them: the zip reader
+# (vantel/platform/zip/), the XML reader (vantel/platform/xml/) and the
+# text layout (vantel/platform/text_layout/).
 #   group    pkg-config module   Debian development package
 set(VANTEL_DEPENDENCIES
     JSON     simdjson            libsimdjson-dev
@@ -20,9 +20,9 @@ set(VANTEL_DEPENDENCIES
     TEXT     pangocairo          libpango1.0-dev
     TEXT     pangofc             libpango1.0-dev
     TEXT     fontconfig          libfontconfig-dev
-    CONTAINERS libzip            libzip-dev
-    CONTAINERS libxml-2.0        libxml2-dev)
-set(VANTEL_PRIVATE_GROUPS CONTAINERS TEXT)
+    ZIP      libzip              libzip-dev
+    XML      libxml-2.0          libxml2-dev)
+set(VANTEL_PRIVATE_GROUPS ZIP XML TEXT)
 
 find_package(PkgConfig REQUIRED)
 set(VANTEL_DEPENDENCY_GROUPS)

@@ -11,7 +11,7 @@ install(TARGETS vantel_platform vantel_core vantel_drawing vantel_render EXPORT 
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/vantel/core" "${PROJECT_SOURCE_DIR}/vantel/platform"
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vantel
         FILES_MATCHING PATTERN "*.hpp"
-        PATTERN "internal" EXCLUDE PATTERN "extension" EXCLUDE PATTERN "containers" EXCLUDE
+        PATTERN "internal" EXCLUDE PATTERN "extension" EXCLUDE PATTERN "zip" EXCLUDE PATTERN "xml" EXCLUDE
         PATTERN "text_layout" EXCLUDE PATTERN "window" EXCLUDE)
 
 set(VANTEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vantel)

@@ -77,18 +77,19 @@ target_link_options(vantel_platform INTERFACE
   "$<INSTALL_INTERFACE:LINKER:-rpath,$<INSTALL_PREFIX>/${VANTEL_PRIVATE_LIBDIR}>")
 target_link_libraries(vantel_platform PRIVATE PkgConfig::JSON PkgConfig::ICU PkgConfig::UUID PkgConfig::COLOR
                                               ${CMAKE_DL_LIBS})
-# The zip and XML readers' headers only: their libraries are the
-# containers module's.
-target_include_directories(vantel_platform SYSTEM PRIVATE ${CONTAINERS_INCLUDE_DIRS})
 vantel_warnings(vantel_platform)
 
-# The zip and XML readers: libzip and libxml2 bring OpenSSL's libcrypto,
-# libbz2, liblzma and ICU's data along, which cost every run more than
-# reading a palette does, and only zip- and XML-based palettes need them.
-vantel_folder_sources(VANTEL_CONTAINERS_SOURCES platform/containers)
-vantel_private_module(vantel_containers vantel-containers ${VANTEL_CONTAINERS_SOURCES})
-target_link_libraries(vantel_containers PRIVATE PkgConfig::CONTAINERS)
-add_dependencies(vantel_platform vantel_containers)
+# The zip reader and the XML reader: libzip brings OpenSSL's libcrypto,
+# libbz2, liblzma and libzstd along, libxml2 ICU's data and liblzma, which
+# cost a run more than reading a palette does; only zip- and XML-based
+# palettes need them.
+vantel_folder_sources(VANTEL_ZIP_SOURCES platform/zip)
+vantel_private_module(vantel_zip vantel-zip ${VANTEL_ZIP_SOURCES})
+target_link_libraries(vantel_zip PRIVATE PkgConfig::ZIP)
+vantel_folder_sources(VANTEL_XML_SOURCES platform/xml)
+vantel_private_module(vantel_xml vantel-xml ${VANTEL_XML_SOURCES})
+target_link_libraries(vantel_xml PRIVATE PkgConfig::XML)
+add_dependencies(vantel_platform vantel_zip vantel_xml)
 
 # vantel_drawing: images, focus, fonts, texts, PNG. What never draws, such
 # as the command line, loads no Cairo, HarfBuzz or FreeType.

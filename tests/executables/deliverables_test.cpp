@@ -605,15 +605,19 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 // line draws nothing, the thumbnailer and the preview's --output show no
 // window, Pango comes only for texts the drawing layer does not draw itself
 // (here a name in Chinese), and only zip- and XML-based palettes load the
-// private library that reads those, with libzip and libxml2. Cairo is
-// Debian's shared library in every program that draws.
+// private libraries that read those, with libzip and libxml2 (an XML file
+// loads no zip reader). Cairo is Debian's shared library in every program
+// that draws.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
   const std::string accented = folder.file("accented.color-palette");
   vantel::test::writeText(accented, R"({"name": "Crème", "version": 1, "colors": [)"
                                     R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
   const std::string table = std::string(VANTEL_FIXTURES_DIR) + "/soc/libreoffice_libreoffice.soc";
-  const std::vector<std::string> containers{"libvantel-containers.so", "libzip", "libxml2", "libcrypto"};
+  const std::vector<std::string> zip{"libvantel-zip.so", "libzip", "libcrypto"};
+  const std::vector<std::string> xml{"libvantel-xml.so", "libxml2"};
+  std::vector<std::string> containers = zip;
+  containers.insert(containers.end(), xml.begin(), xml.end());
   std::vector<std::string> commandLine{"libcairo", "libpango", "libfontconfig", "libpng", "libgtk"};
   commandLine.insert(commandLine.end(), containers.begin(), containers.end());
   std::vector<std::string> picture{"libgtk", "libgdk", "libpango", "libgobject", "libgio"};
@@ -624,7 +628,7 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   } cases[] = {
       {{cli, "color", "#ff8000", "--json"}, commandLine, {}},
       {{cli, "show", example}, commandLine, {}},
-      {{cli, "show", table}, {"libcairo", "libpango", "libgtk"}, containers},
+      {{cli, "show", table}, {"libcairo", "libpango", "libgtk", "libvantel-zip.so", "libzip"}, xml},
       {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, picture, {"libcairo.so"}},
       {{quicklook, "--output", folder.file("preview.png"), example}, picture, {"libcairo.so"}},
       {{thumbnailer, "-s", "256", accented, folder.file("accented.png")},

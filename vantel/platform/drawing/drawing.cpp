@@ -35,15 +35,9 @@ void setSource(cairo_t* cr, const Color& color) {
   cairo_set_source_rgba(cr, r, g, b, a);
 }
 
-// Pango's time grows with the text, faster than linearly for a long word it
-// breaks over many lines, and a file may hold megabytes of it. So before
-// anything is laid out a text is cut to the grapheme clusters that could be
-// visible, a bound that follows the drawing's size, never the text: as many
-// lines as fit if each were as short as the shortest line of any face, each
-// holding as many clusters as fit if every one were as narrow as the
-// narrowest glyph that advances at all. (Clusters that do not advance, such
-// as a zero-width space, count alike: only a text made mostly of them is cut
-// before its end can be seen.)
+// A text is cut to the grapheme clusters that could be visible before it is
+// laid out, so that its cost follows the drawing's size, never the text's
+// (docs/performance.md, "Texts of any length").
 constexpr double narrowestAdvance = 1.0 / 16;  // em; DejaVu's narrowest, the hair space, is 0.1
 constexpr double shortestLine = 3.0 / 4;       // em; the installed faces' lines are 1 em or more
 // Unicode's stream-safe text has at most 30 marks in a row; longer clusters

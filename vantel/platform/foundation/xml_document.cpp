@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vantel/platform/containers/containers_library.hpp"
 #include "vantel/platform/foundation/internal/private_library.hpp"
 #include "vantel/platform/foundation/internal/xml_tree.hpp"
+#include "vantel/platform/xml/xml_library.hpp"
 
 namespace vantel::platform {
 
@@ -155,9 +155,9 @@ XMLDocument XMLDocument::parse(std::span<const std::uint8_t> bytes, const Limits
   tree->elements.reserve(std::min(counts.elements, limits.maximumNodes));
   tree->attributes.reserve(std::min(counts.attributes, limits.maximumNodes));
   std::string detail;
-  const int failure = privateLibraryTable<containers::Library>("the zip and XML readers")
-                          .parseXML(bytes.data(), bytes.size(), limits, *tree, detail);
-  if (failure != containers::ok) throw XMLError(static_cast<XMLError::Case>(failure), std::move(detail));
+  const int failure =
+      privateLibraryTable<xml::Library>("the XML reader").parse(bytes.data(), bytes.size(), limits, *tree, detail);
+  if (failure != xml::ok) throw XMLError(static_cast<XMLError::Case>(failure), std::move(detail));
   return XMLDocument(std::move(tree));
 }
 

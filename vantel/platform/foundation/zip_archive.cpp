@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "vantel/platform/containers/containers_library.hpp"
 #include "vantel/platform/foundation/internal/private_library.hpp"
+#include "vantel/platform/zip/zip_library.hpp"
 
 namespace vantel::platform {
 namespace {
@@ -77,12 +77,10 @@ const char* ZipError::what() const noexcept {
 
 struct ZipArchive::Archive {
   explicit Archive(void* handle) : handle(handle) {}
-  ~Archive() { library().closeZip(handle); }
+  ~Archive() { library().close(handle); }
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
-  static const containers::Library& library() {
-    return privateLibraryTable<containers::Library>("the zip and XML readers");
-  }
+  static const zip::Library& library() { return privateLibraryTable<zip::Library>("the zip reader"); }
   void* handle;
 };
 
@@ -93,24 +91,24 @@ ZipArchive::~ZipArchive() = default;
 
 ZipArchive ZipArchive::open(std::span<const std::uint8_t> bytes, std::size_t maximumEntries) {
   checkEndRecords(bytes, maximumEntries);
-  int failure = containers::ok;
-  void* handle = Archive::library().openZip(bytes.data(), bytes.size(), failure);
+  int failure = zip::ok;
+  void* handle = Archive::library().open(bytes.data(), bytes.size(), failure);
   if (handle == nullptr) throw ZipError(static_cast<ZipError::Case>(failure));
   auto archive = std::make_unique<Archive>(handle);
-  if (archive->library().zipEntryCount(handle) > maximumEntries) throw ZipError(ZipError::tooManyEntries);
+  if (archive->library().entryCount(handle) > maximumEntries) throw ZipError(ZipError::tooManyEntries);
   return ZipArchive(std::move(archive));
 }
 
-std::size_t ZipArchive::entryCount() const { return archive_->library().zipEntryCount(archive_->handle); }
+std::size_t ZipArchive::entryCount() const { return archive_->library().entryCount(archive_->handle); }
 
 std::string ZipArchive::name(std::size_t index) const {
-  const char* stored = archive_->library().zipEntryName(archive_->handle, index);
+  const char* stored = archive_->library().entryName(archive_->handle, index);
   return stored != nullptr ? std::string(stored) : std::string();
 }
 
 std::optional<std::size_t> ZipArchive::find(std::string_view name) const {
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
-  const std::int64_t index = archive_->library().findZipEntry(archive_->handle, std::string(name).c_str());
+  const std::int64_t index = archive_->library().find(archive_->handle, std::string(name).c_str());
   if (index < 0) return std::nullopt;
   return static_cast<std::size_t>(index);
 }
@@ -118,8 +116,8 @@ std::optional<std::size_t> ZipArchive::find(std::string_view name) const {
 Data ZipArchive::read(std::size_t index, std::size_t limit) const {
   if (index >= entryCount()) throw ZipError(ZipError::unreadableEntry);
   Data contents;
-  const int failure = archive_->library().readZipEntry(archive_->handle, index, limit, contents);
-  if (failure != containers::ok) throw ZipError(static_cast<ZipError::Case>(failure));
+  const int failure = archive_->library().read(archive_->handle, index, limit, contents);
+  if (failure != zip::ok) throw ZipError(static_cast<ZipError::Case>(failure));
   return contents;
 }
 

@@ -10,33 +10,14 @@
 namespace vantel::platform::fonts {
 namespace {
 
-// DejaVu Sans is Debian's sans-serif face. GNOME's thumbnail sandbox has no
-// /etc/fonts, where fontconfig's aliases would name it, so fontconfig gets
-// its configuration from memory instead, alike inside the sandbox and out.
-//
-// Texts start with a configuration of the face's two files alone: its cost
-// does not grow with the fonts a desktop has, and pango sorts two fonts, not
-// thousands. A text with a character those files lack (CJK, emoji, other
-// scripts) is drawn on a second configuration that is the system's font
-// folders, as every text was before, so that it falls back to the installed
-// fonts just as it did. Either way the face's own characters come from the
-// same file, so the picture does not depend on which configuration drew it.
-
-// The fallback reads the system's font folders through the system's own
-// caches (the sandbox binds them read-only). Nothing may ever be written,
-// also when a cache is missing or stale. Then fontconfig scans the folder
-// and writes the cache into the first cache folder that passes
-// access(W_OK), creating or chmod-ing one if it must: as root that is the
-// system's own. /dev/null comes first: it passes that test but holds no
-// file, so the write fails quietly and the scan serves from memory, while
-// valid caches are still read from the folder after it. (With no cache
-// folder at all, fontconfig would scan every folder each time and print "No
-// writable cache directories" on stderr.)
-//
-// Colour emoji fonts hold bitmaps of one size; fontconfig scales a font
-// without outlines to the size asked for, as the system's configuration
-// does, or Cairo draws the emoji at the bitmap's own size, several times
-// too large. Fonts with outlines are left alone.
+// fontconfig's configurations come from memory, alike inside GNOME's
+// sandbox (which has no /etc/fonts) and out: the system face's two files
+// first, the system's font folders for what they lack
+// (docs/performance.md, "Fonts").
+// The fallback reads the system's caches and never writes one: /dev/null is
+// the first cache folder, which passes fontconfig's access(W_OK) test and
+// takes no file. Bitmap-only fonts (colour emoji) are scaled to the size
+// asked for, as the system's configuration scales them.
 constexpr const char* fallbackText = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>

@@ -91,17 +91,10 @@ LinesInSight inSight(PangoLayout* layout, std::string_view text, double reach) {
   return sight;
 }
 
-// Each line Pango breaks costs time in what is left of its text, and only
-// the first lines are ever seen. So the text is laid out a beginning at a
-// time, from a guess at what fills the visible lines up to the whole of it,
-// until a line out of reach that is followed by another shows that the lines
-// above break as they would with the whole text (a break looks ahead no
-// further than a line's width). Each layout also gets a height a few lines
-// below the visible part: Pango stops there, ellipsizing the line that
-// reaches it or dropping the paragraphs after it, and lays out the lines
-// above as it would without. Should taller lines than expected bring that
-// within reach, the beginning gets a fresh layout without a height (Pango
-// 1.50 does not wrap a layout as before once it was ellipsized).
+// Laid out a growing beginning at a time, until a line out of sight shows
+// that the visible lines break as with the whole text: each line Pango
+// breaks costs time in what is left of the text (docs/performance.md,
+// "Texts of any length").
 PangoLayout* layoutInSight(cairo_t* cr, const std::string& text, const Font& font, double width, double visibleHeight) {
   constexpr double linesBelow = 6;  // em
   const double em = font.pointSize;

@@ -1,12 +1,9 @@
 #pragma once
 
-// Texts that the system face draws on one line by itself, shaped with
-// HarfBuzz and shown with Cairo directly, without Pango. Pango's start, its
-// font choice among the installed fonts and its layout cost more than a
-// whole thumbnail otherwise does, and for such a text it would only do the
-// same: one item, shaped by HarfBuzz with the same font at the same scale,
-// its positions rounded to whole points, shown at the same places. Internal
-// to the drawing layer.
+// Texts the system face draws by itself, shaped with HarfBuzz and shown
+// with Cairo, without Pango's start-up, where Pango would draw the same
+// pixels (docs/performance.md, "Texts without Pango"). Internal to the
+// drawing layer.
 
 #include <cairo.h>
 

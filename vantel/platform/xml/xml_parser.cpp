@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vantel/platform/containers/containers_library.hpp"
+#include "vantel/platform/xml/xml_library.hpp"
 
-namespace vantel::platform::containers {
+namespace vantel::platform::xml {
 namespace {
 
 using Tree = XMLElement::Tree;
@@ -203,4 +203,9 @@ int parseXML(const std::uint8_t* bytes, std::size_t size, const XMLDocument::Lim
   return ok;
 }
 
-}  // namespace vantel::platform::containers
+}  // namespace vantel::platform::xml
+
+extern "C" __attribute__((visibility("default"))) const vantel::platform::xml::Library vantelXMLLibrary{
+    vantel::platform::xml::Library::currentVersion,
+    vantel::platform::xml::parseXML,
+};

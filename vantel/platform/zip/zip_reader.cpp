@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "vantel/platform/containers/containers_library.hpp"
 #include "vantel/platform/foundation/zip_archive.hpp"
+#include "vantel/platform/zip/zip_library.hpp"
 
-namespace vantel::platform::containers {
+namespace vantel::platform::zip {
 namespace {
 
 struct FileCloser {
@@ -19,7 +19,7 @@ zip_t* archiveOf(void* archive) { return static_cast<zip_t*>(archive); }
 
 }  // namespace
 
-void* openZip(const std::uint8_t* bytes, std::size_t size, int& failure) {
+void* open(const std::uint8_t* bytes, std::size_t size, int& failure) {
   failure = ZipError::notAnArchive;
   zip_error_t error;
   zip_error_init(&error);
@@ -43,19 +43,19 @@ void* openZip(const std::uint8_t* bytes, std::size_t size, int& failure) {
   return handle;
 }
 
-void closeZip(void* archive) { zip_discard(archiveOf(archive)); }
+void close(void* archive) { zip_discard(archiveOf(archive)); }
 
-std::size_t zipEntryCount(void* archive) {
+std::size_t entryCount(void* archive) {
   return static_cast<std::size_t>(std::max<zip_int64_t>(zip_get_num_entries(archiveOf(archive), 0), 0));
 }
 
-const char* zipEntryName(void* archive, std::size_t index) {
+const char* entryName(void* archive, std::size_t index) {
   return zip_get_name(archiveOf(archive), index, ZIP_FL_ENC_RAW);
 }
 
-std::int64_t findZipEntry(void* archive, const char* name) { return zip_name_locate(archiveOf(archive), name, 0); }
+std::int64_t find(void* archive, const char* name) { return zip_name_locate(archiveOf(archive), name, 0); }
 
-int readZipEntry(void* archive, std::size_t index, std::size_t limit, Data& contents) {
+int read(void* archive, std::size_t index, std::size_t limit, Data& contents) {
   zip_t* handle = archiveOf(archive);
   zip_stat_t stat;
   zip_stat_init(&stat);
@@ -86,4 +86,14 @@ int readZipEntry(void* archive, std::size_t index, std::size_t limit, Data& cont
   return ok;
 }
 
-}  // namespace vantel::platform::containers
+}  // namespace vantel::platform::zip
+
+extern "C" __attribute__((visibility("default"))) const vantel::platform::zip::Library vantelZipLibrary{
+    vantel::platform::zip::Library::currentVersion,
+    vantel::platform::zip::open,
+    vantel::platform::zip::close,
+    vantel::platform::zip::entryCount,
+    vantel::platform::zip::entryName,
+    vantel::platform::zip::find,
+    vantel::platform::zip::read,
+};
