@@ -19,19 +19,35 @@ fi
 
 work=$(mktemp -d)
 cleanup() {
-  apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel libvantel-dev >/dev/null 2>&1 || true
+  apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel-kde vantel libvantel-dev >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 (cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" >/dev/null)
 debs=("$work"/vantel_*.deb "$work"/libvantel-dev_*.deb)
+packages=(vantel libvantel-dev)
+# The KIO plugin's package, where the build made the plugin.
+kde_debs=("$work"/vantel-kde_*.deb)
+if [[ -f ${kde_debs[0]} ]]; then debs+=("${kde_debs[0]}"); packages+=(vantel-kde); fi
 status=0
 if lintian --fail-on error "${debs[@]}"; then echo "lintian: no errors"; else echo "FAILED: lintian"; status=1; fi
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
-files=$(dpkg -L vantel libvantel-dev | sort -u)
+files=$(dpkg -L "${packages[@]}" | sort -u)
+# The plugin is where KIO's thumbnail worker looks: Qt's own plugin folder.
+if [[ " ${packages[*]} " == *" vantel-kde "* ]]; then
+  if grep -qx "/usr/lib/$(gcc -print-multiarch)/qt5/plugins/kf5/thumbcreator/vantelthumbnail.so" <<<"$files" ||
+     grep -qx "/usr/lib/$(gcc -print-multiarch)/qt6/plugins/kf6/thumbcreator/vantelthumbnail.so" <<<"$files"; then
+    echo "vantel-kde: the plugin is in Qt's plugin folder"
+  else
+    echo "FAILED: vantel-kde holds no plugin in Qt's plugin folder"; status=1
+  fi
+  if dpkg-deb -f "${debs[0]}" Depends | grep -qi 'qt\|kf5\|kf6'; then
+    echo "FAILED: the vantel package depends on Qt or KDE"; status=1
+  fi
+fi
 
 # The installed thumbnailer through GNOME's factory, with the installed
 # entry and MIME type, the content type found by GIO.
@@ -92,7 +108,7 @@ for program in vantel-thumbnailer vantel-quicklook; do
   man -w "$program" >/dev/null 2>&1 || { echo "FAILED: no manual page for $program"; status=1; }
 done
 
-apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel libvantel-dev >/dev/null
+apt-get -o DPkg::Lock::Timeout=300 purge -y -qq "${packages[@]}" >/dev/null
 left=$(while read -r f; do [[ -f "$f" || -L "$f" ]] && echo "$f"; done <<<"$files" || true)
 [[ -z "$left" ]] || { echo "FAILED: left after purge:"; echo "$left"; status=1; }
 grep -q 'application/vnd.vantel.palette+json' /usr/share/mime/types &&
