@@ -47,17 +47,22 @@ function(vantel_kde_plugin)
   list(APPEND CMAKE_MODULE_PATH ${ECM_MODULE_PATH})
   # Qt's plugin folder relative to Qt's prefix: under /usr (the Debian
   # package) it is where Qt looks for plugins, under any other prefix the
-  # same layout, for QT_PLUGIN_PATH to name.
+  # same layout, for QT_PLUGIN_PATH to name. KDE's own switch
+  # KDE_INSTALL_USE_QT_SYS_PATHS=ON puts it in Qt's folder itself, so that
+  # an installation under /usr/local is found without QT_PLUGIN_PATH.
   include(ECMQueryQt)
   ecm_query_qt(qt_prefix QT_INSTALL_PREFIX)
   ecm_query_qt(qt_plugins QT_INSTALL_PLUGINS)
-  file(RELATIVE_PATH qt_plugins "${qt_prefix}" "${qt_plugins}")
-  set(KDE_INSTALL_QTPLUGINDIR "${qt_plugins}" CACHE PATH "Qt plugins")
+  if(KDE_INSTALL_USE_QT_SYS_PATHS)
+    set(KDE_INSTALL_QTPLUGINDIR "${qt_plugins}")
+  else()
+    file(RELATIVE_PATH qt_plugins "${qt_prefix}" "${qt_plugins}")
+    set(KDE_INSTALL_QTPLUGINDIR "${qt_plugins}" CACHE PATH "Qt plugins")
+  endif()
   # Left alone, KDE's install folders make ECM's prefix the project's default.
   set(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT FALSE)
   include(KDEInstallDirs)
   set(namespace "kf${major}/thumbcreator")
-  set(VANTEL_KDE_PLUGIN_DIR "${KDE_INSTALL_PLUGINDIR}" PARENT_SCOPE)
   set(VANTEL_KDE_MAJOR ${major} PARENT_SCOPE)
 
   # The metadata lists the MIME types of the thumbnailer's own entry.
@@ -71,9 +76,20 @@ function(vantel_kde_plugin)
   set(json "${PROJECT_BINARY_DIR}/kde/vantelthumbnail.json")
   configure_file("${PROJECT_SOURCE_DIR}/vantel/kde/vantelthumbnail.json.in" "${json}" @ONLY)
 
-  # The build tree has the installed layout, so that the plugin finds the
-  # private libraries through one run path, relative to $ORIGIN, in both.
-  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/${KDE_INSTALL_PLUGINDIR}")
+  # The build tree has the installed layout under a relative folder, so
+  # that the plugin finds the private libraries through one run path,
+  # relative to $ORIGIN, in both; a plugin in Qt's own folder gets the
+  # installed libraries' absolute folder (built, the build tree's).
+  if(IS_ABSOLUTE "${KDE_INSTALL_PLUGINDIR}")
+    set(build_plugins "${PROJECT_BINARY_DIR}/lib/qt${major}/plugins")
+    set(rpath INSTALL_RPATH "${CMAKE_INSTALL_PREFIX}/${VANTEL_PRIVATE_LIBDIR}")
+  else()
+    set(build_plugins "${PROJECT_BINARY_DIR}/${KDE_INSTALL_PLUGINDIR}")
+    file(RELATIVE_PATH to_private "/${KDE_INSTALL_PLUGINDIR}/${namespace}" "/${VANTEL_PRIVATE_LIBDIR}")
+    set(rpath BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "\$ORIGIN/${to_private}")
+  endif()
+  set(VANTEL_KDE_BUILD_PLUGIN_DIR "${build_plugins}" PARENT_SCOPE)
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${build_plugins}")
   set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME kde)
   set(CMAKE_AUTOMOC ON)
   vantel_folder_sources(sources kde)
@@ -84,11 +100,7 @@ function(vantel_kde_plugin)
   target_link_libraries(vantelthumbnail PRIVATE KF${major}::KIOGui vantel_thumbnail_drawing vantel_thumbnail
                                                 vantel_drawing)
   # The plugin's file name is its identifier in the preview settings: no "lib".
-  file(RELATIVE_PATH to_private "/${KDE_INSTALL_PLUGINDIR}/${namespace}" "/${VANTEL_PRIVATE_LIBDIR}")
-  set_target_properties(vantelthumbnail PROPERTIES
-    PREFIX ""
-    BUILD_WITH_INSTALL_RPATH ON
-    INSTALL_RPATH "\$ORIGIN/${to_private}")
+  set_target_properties(vantelthumbnail PROPERTIES PREFIX "" ${rpath})
   # Our static libraries' symbols stay inside the plugin, whatever else the
   # worker has loaded.
   target_link_options(vantelthumbnail PRIVATE LINKER:--as-needed LINKER:-z,defs LINKER:--exclude-libs,ALL)
