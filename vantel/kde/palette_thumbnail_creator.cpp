@@ -35,6 +35,8 @@ KIO::ThumbnailResult PaletteThumbnailCreator::create(const KIO::ThumbnailRequest
     QImage picture(image.pixelWidth(), image.pixelHeight(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return KIO::ThumbnailResult::fail();
     image.copyPremultipliedARGB32(picture.bits(), static_cast<std::size_t>(picture.bytesPerLine()));
+    // Its pixels are for that screen: the view shows it at its size in points.
+    picture.setDevicePixelRatio(request.devicePixelRatio());
     return KIO::ThumbnailResult::pass(picture);
   } catch (const std::exception& error) {
     qWarning("vantelthumbnail: %s", error.what());
