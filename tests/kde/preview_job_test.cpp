@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <QTimer>
 #include <QUrl>
@@ -119,12 +121,26 @@ int swatchesShown(const std::string& path, const QImage& image, int& expected) {
 
 // Dolphin asks the plugins of this list unless its user has saved a list
 // of their own: a plugin is on there once installed.
-TEST(KIOPreview, ThePluginIsAmongDolphinsDefaultPlugins) {
+// KIO's thumbnail worker (kio-extras) runs the plugin; without it there is
+// nothing to test.
+class KIOPreview : public testing::Test {
+ protected:
+  void SetUp() override {
+#if QT_VERSION_MAJOR >= 6
+    const QString worker = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/kf6/kio/thumbnail.so");
+#else
+    const QString worker = QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/kf5/kio/thumbnail.so");
+#endif
+    if (!QFileInfo::exists(worker)) GTEST_SKIP() << "KIO's thumbnail worker is not installed (kio-extras)";
+  }
+};
+
+TEST_F(KIOPreview, ThePluginIsAmongDolphinsDefaultPlugins) {
   EXPECT_TRUE(KIO::PreviewJob::defaultPlugins().contains(QStringLiteral("vantelthumbnail")));
 }
 
 // One file of every format, under a name with a space, as users have them.
-TEST(KIOPreview, EveryFormatIsTheThumbnailersPictureWithItsColours) {
+TEST_F(KIOPreview, EveryFormatIsTheThumbnailersPictureWithItsColours) {
   const std::vector<std::string> sources = {
       VANTEL_EXAMPLE,
       fixtures + "/ase/sampler_rgb-gray_group.ase",
@@ -162,7 +178,7 @@ TEST(KIOPreview, EveryFormatIsTheThumbnailersPictureWithItsColours) {
 }
 
 // A screen of scale 2 gets twice the pixels of the same picture.
-TEST(KIOPreview, ADevicePixelRatioGivesMorePixels) {
+TEST_F(KIOPreview, ADevicePixelRatioGivesMorePixels) {
   const vantel::test::TemporaryFolder folder;
   const std::string file = folder.file("Warm Sunset.color-palette");
   std::filesystem::copy_file(VANTEL_EXAMPLE, file);
@@ -179,7 +195,7 @@ TEST(KIOPreview, ADevicePixelRatioGivesMorePixels) {
 // once, with no picture (KIO then shows the type's icon); damaged ones that
 // the readers recover as an empty palette get the thumbnailer's picture of
 // it. Either way, the plugin and the thumbnailer agree.
-TEST(KIOPreview, BadFilesFailOrRecoverAsTheThumbnailerDoesWithNoHang) {
+TEST_F(KIOPreview, BadFilesFailOrRecoverAsTheThumbnailerDoesWithNoHang) {
   const vantel::test::TemporaryFolder folder;
   struct Case {
     const char* name;
