@@ -42,6 +42,8 @@ function(vantel_kde_plugin)
     return()
   endif()
   message(STATUS "KIO thumbnail plugin: KDE Frameworks ${major}")
+  # kcoreaddons_add_plugin, named rather than left to KIO's dependencies.
+  find_package(KF${major}CoreAddons REQUIRED)
 
   set(QT_MAJOR_VERSION ${major})
   list(APPEND CMAKE_MODULE_PATH ${ECM_MODULE_PATH})

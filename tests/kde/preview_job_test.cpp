@@ -24,6 +24,9 @@
 #include <QUrl>
 
 #include <KFileItem>
+#include <KIO/ThumbnailCreator>
+#include <KPluginFactory>
+#include <KPluginMetaData>
 #include <KIO/PreviewJob>
 
 #include <gtest/gtest.h>
@@ -220,6 +223,27 @@ TEST_F(KIOPreview, BadFilesFailOrRecoverAsTheThumbnailerDoesWithNoHang) {
     const auto thumbnailer = vantel::test::runProcess({VANTEL_THUMBNAILER, "-s", "256", file, file + ".png"});
     EXPECT_EQ(thumbnailer.status == 0, c.drawn) << c.name;
   }
+}
+
+// KIO never hands the plugin a FIFO or a folder (their types are not the
+// plugin's), but a file can be replaced by one between KIO's look and the
+// plugin's: the plugin itself, asked directly, fails at once for both
+// rather than wait on a writer.
+TEST_F(KIOPreview, ThePluginFailsAtOnceForAFifoOrAFolder) {
+  const vantel::test::TemporaryFolder folder;
+  const std::string fifo = folder.file("fifo.gpl"), directory = folder.file("folder.gpl");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(directory);
+  const KPluginMetaData metadata(QStringLiteral(VANTEL_KDE_PLUGIN_FILE));
+  ASSERT_TRUE(metadata.isValid());
+  const auto creator = KPluginFactory::instantiatePlugin<KIO::ThumbnailCreator>(metadata);
+  ASSERT_TRUE(creator.plugin) << creator.errorString.toStdString();
+  for (const std::string& path : {fifo, directory}) {
+    const KIO::ThumbnailRequest request(QUrl::fromLocalFile(QString::fromStdString(path)), QSize(256, 256),
+                                        QStringLiteral("application/x-gimp-palette"), 1, 0);
+    EXPECT_FALSE(creator.plugin->create(request).isValid()) << path;
+  }
+  delete creator.plugin;
 }
 
 }  // namespace
