@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from the build tree, checks them with lintian,
 # installs them with apt-get as a user would, makes a thumbnail through
-# GNOME's thumbnail factory with the installed files, runs the installed
-# command line and manual, then purges both packages and checks that
-# nothing of them is left. Exit 77 (skipped) where it cannot run.
+# GNOME's thumbnail factory with the installed files (and, with vantel-kde,
+# through Dolphin), runs the installed command line and manual, then purges
+# the packages and checks that nothing of them is left. Exit 77 (skipped) where it cannot run.
 set -euo pipefail
 [[ ${VANTEL_SYSTEM_TESTS:-} == 1 ]] || { echo "SKIPPED: installs into the system; VANTEL_SYSTEM_TESTS=1 runs it (./test.sh does)"; exit 77; }
-build_dir=$1 example=$2 hosts=$3
+build_dir=$1 example=$2 hosts=$3 samples=${4:-} fixtures=${5:-}
+here=$(cd "$(dirname "$0")" && pwd)
 skip() { echo "SKIPPED: $1"; exit 77; }
 [[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
 for tool in cpack dpkg-shlibdeps lintian apt-get man; do
@@ -46,6 +47,11 @@ if [[ " ${packages[*]} " == *" vantel-kde "* ]]; then
   fi
   if dpkg-deb -f "${debs[0]}" Depends | grep -qi 'qt\|kf5\|kf6'; then
     echo "FAILED: the vantel package depends on Qt or KDE"; status=1
+  fi
+  # The installed plugin through the real Dolphin, every format.
+  if [[ -n $samples && -n $fixtures ]] && command -v dolphin >/dev/null; then
+    "$here/../kde/dolphin_thumbnails.sh" "$build_dir" "$samples" "$fixtures" "$example" /usr ||
+      { rc=$?; ((rc == 77)) || status=1; }
   fi
 fi
 
