@@ -32,7 +32,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/executables/process.hpp"
-#include "tests/support/png_pixels.hpp"
 #include "tests/support/test_support.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 
