@@ -85,6 +85,14 @@ function(vantel_kde_plugin)
   if(IS_ABSOLUTE "${KDE_INSTALL_PLUGINDIR}")
     set(build_plugins "${PROJECT_BINARY_DIR}/lib/qt${major}/plugins")
     set(rpath INSTALL_RPATH "${CMAKE_INSTALL_PREFIX}/${VANTEL_PRIVATE_LIBDIR}")
+    # That folder is outside every prefix: an installation into another
+    # prefix than the configured one (a test's private one) stops here
+    # rather than write into Qt's folder.
+    install(CODE "
+      if(NOT CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
+        message(FATAL_ERROR \"This build installs the KIO plugin into Qt's own folder (KDE_INSTALL_USE_QT_SYS_PATHS) \"
+                            \"and so only under ${CMAKE_INSTALL_PREFIX}, not \${CMAKE_INSTALL_PREFIX}\")
+      endif()" COMPONENT kde)
   else()
     set(build_plugins "${PROJECT_BINARY_DIR}/${KDE_INSTALL_PLUGINDIR}")
     file(RELATIVE_PATH to_private "/${KDE_INSTALL_PLUGINDIR}/${namespace}" "/${VANTEL_PRIVATE_LIBDIR}")
