@@ -25,6 +25,9 @@ test_packages=(
   nodejs python3
   # the command line's completion, loaded in each shell
   bash-completion zsh fish
+  # the KIO thumbnail plugin, built where KIO's development files are, and
+  # its hosts: KIO's thumbnail worker and Dolphin
+  extra-cmake-modules libkf5kio-dev qtbase5-dev kio-extras dolphin
 )
 # Debian's npm only where node came without one: NodeSource's nodejs holds
 # its own npm and conflicts with Debian's package.
