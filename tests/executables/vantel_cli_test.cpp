@@ -379,7 +379,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
   test::writeText(corrupt, R"({"name": "N", "version": 1.5, "colors": []})");
   const std::string existing = folder.file("existing.color-palette");
   test::writeText(existing, "keep");
-  const std::string unsupported = folder.file("palette.txt");
+  const std::string unsupported = folder.file("palette.doc");
   test::writeText(unsupported, "GIMP Palette\n");
   const struct {
     std::vector<std::string> arguments;
@@ -412,7 +412,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
     EXPECT_EQ(result.out, "") << what;
   }
   EXPECT_EQ(test::readText(existing), "keep");
-  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.txt\n");
+  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.doc\n");
   for (const char* command : {"show", "convert", "merge", "colors", "color", "formats"}) {
     const auto help = vantel({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
@@ -749,7 +749,7 @@ TEST(VantelCLI, ConvertChoosesTheWriterByTheOutputExtension) {
   const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
   // An extension that no writer owns is refused before the input is read,
   // and nothing is written.
-  for (const std::string name : {"out.txt", "out.PNG", "noextension", "out.color-palette.bak"}) {
+  for (const std::string name : {"out.pdf", "out.PNG", "noextension", "out.color-palette.bak"}) {
     for (const std::string& input : {ase, folder.file("missing.ase")}) {
       const auto result = vantel({"convert", input, "-o", folder.file(name)});
       EXPECT_EQ(result.status, 2) << name;

@@ -135,7 +135,7 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
 
 TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {
   test::TemporaryFolder folder;
-  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.txt", "palette. ase"}) {
+  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.doc", "palette. ase"}) {
     // The file does not even exist: the refusal comes before any reading.
     EXPECT_THROW_WITH(importPath(folder.file(name)), CocoaError, [&](const CocoaError& error) {
       EXPECT_EQ(error.code, CocoaError::fileReadUnsupportedScheme) << name;
