@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vantel/core/color/hex_form.hpp"
@@ -42,6 +43,10 @@ std::string readText(ByteReader& reader, std::u16string& units) {
     const std::size_t equals = text.find('=');
     if (equals != std::string::npos) text.erase(0, equals + 1);
   }
+  // The books spell the registered and copyright signs "^R" and "^C".
+  for (const auto& [escape, sign] : {std::pair{"^R", "\u00AE"}, std::pair{"^C", "\u00A9"}})
+    for (std::size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at + 2))
+      text.replace(at, 2, sign);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vantel/core/importers/internal/line_colors.hpp"
 #include "vantel/core/importers/internal/line_reader.hpp"
 #include "vantel/core/importers/internal/rgb_bytes.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -46,17 +47,12 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
-  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
-  // Counting first checks every line and lets the list be allocated once.
+  const std::string_view text = fileText(data);
   std::size_t count = 0;
-  walk(text, [&](const RGBBytes&) { ++count; });
+  std::vector<PaletteColor> colors =
+      lineColors([&](auto&& onColor) { walk(text, onColor); }, [](const RGBBytes& rgb) { return rgbColor(rgb); },
+                 options.maximumColors, count);
   if (count == 0) throw HEXError(HEXError::noColors);
-  std::vector<PaletteColor> colors;
-  colors.reserve(std::min(count, options.maximumColors));
-  walk(text, [&](const RGBBytes& rgb) {
-    if (colors.size() < options.maximumColors) colors.push_back(rgbColor(rgb));
-  });
   Palette palette(std::move(sourceName), std::move(colors));
   return ImportResult{std::move(palette), "HEX", static_cast<std::int64_t>(count)};
 }

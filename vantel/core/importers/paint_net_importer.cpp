@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vantel/core/importers/internal/line_colors.hpp"
 #include "vantel/core/importers/internal/line_reader.hpp"
 #include "vantel/core/importers/internal/rgb_bytes.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -69,17 +70,13 @@ ImportResult importPalette(const platform::URL& url) {
 }
 
 ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
-  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
-  // Counting first lets the list be allocated once.
+  const std::string_view text = fileText(data);
+  std::optional<std::string_view> name;
   std::size_t count = 0;
-  walk(text, [&](const ColorLine&) { ++count; });
+  std::vector<PaletteColor> colors = lineColors(
+      [&](auto&& onColor) { name = walk(text, onColor); },
+      [](const ColorLine& line) { return rgbColor(line.rgb, line.alpha / 255.0); }, options.maximumColors, count);
   if (count == 0) throw PaintNETError(PaintNETError::noColors);
-  std::vector<PaletteColor> colors;
-  colors.reserve(std::min(count, options.maximumColors));
-  const auto name = walk(text, [&](const ColorLine& line) {
-    if (colors.size() < options.maximumColors) colors.push_back(rgbColor(line.rgb, line.alpha / 255.0));
-  });
   if (name && !name->empty()) sourceName = platform::unicode::repairedUTF8(*name);
   Palette palette(std::move(sourceName), std::move(colors));
   return ImportResult{std::move(palette), "Paint.NET", static_cast<std::int64_t>(count)};

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vantel/core/importers/internal/line_colors.hpp"
 #include "vantel/core/importers/internal/line_reader.hpp"
 #include "vantel/core/importers/internal/rgb_bytes.hpp"
 #include "vantel/platform/foundation/byte_reader.hpp"
@@ -137,8 +138,7 @@ ImportResult importPalette(const platform::URL& url) {
 
 ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   if (isRIFFPalette(data)) return riffPalette(data, std::move(sourceName), options);
-  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  const std::string_view text = fileText(data);
   LineReader lines(text);
   std::string_view first;
   if (!lines.next(first) || withoutBlanks(first) != jascSignature) throw PALError(PALError::invalidHeader);
