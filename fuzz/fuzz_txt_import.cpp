@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vantel::platform::Data bytes(data, data + size);
   vantel::fuzz::importBothWays([&](std::size_t maximumColors) -> std::optional<vantel::ImportResult> {
     try {
-      return vantel::PaintNETImporter::importPalette(bytes, "fuzz", vantel::ImportOptions{.maximumColors = maximumColors});
+      return vantel::PaintNETImporter::importPalette(bytes, "fuzz",
+                                                     vantel::ImportOptions{.maximumColors = maximumColors});
     } catch (const vantel::PaintNETImporter::PaintNETError&) {
       return std::nullopt;
     }

@@ -12,6 +12,8 @@
 namespace vantel::HEXImporter {
 namespace {
 
+constexpr std::size_t shortestLine = 7;  // "rrggbb" and its end
+
 // The colour of a line that is not blank.
 RGBBytes lineColor(std::string_view line) {
   if (line.starts_with('#')) line.remove_prefix(1);
@@ -49,9 +51,9 @@ ImportResult importPalette(const platform::URL& url) {
 ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   const std::string_view text = fileText(data);
   std::size_t count = 0;
-  std::vector<PaletteColor> colors =
-      lineColors([&](auto&& onColor) { walk(text, onColor); }, [](const RGBBytes& rgb) { return rgbColor(rgb); },
-                 options.maximumColors, count);
+  std::vector<PaletteColor> colors = lineColors<RGBBytes>(
+      text, shortestLine, [&](auto&& onColor) { walk(text, onColor); },
+      [](const RGBBytes& rgb) { return rgbColor(rgb); }, options.maximumColors, count);
   if (count == 0) throw HEXError(HEXError::noColors);
   Palette palette(std::move(sourceName), std::move(colors));
   return ImportResult{std::move(palette), "HEX", static_cast<std::int64_t>(count)};

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view headerText = "paint.net palette file";
 constexpr std::string_view nameKey = "palette name:";
+constexpr std::size_t shortestLine = 9;  // "AARRGGBB" and its end
 
 // Whether `text` begins with `prefix`, ASCII letters compared in any case.
 bool startsWithInAnyCase(std::string_view text, std::string_view prefix) {
@@ -73,8 +74,8 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   const std::string_view text = fileText(data);
   std::optional<std::string_view> name;
   std::size_t count = 0;
-  std::vector<PaletteColor> colors = lineColors(
-      [&](auto&& onColor) { name = walk(text, onColor); },
+  std::vector<PaletteColor> colors = lineColors<ColorLine>(
+      text, shortestLine, [&](auto&& onColor) { name = walk(text, onColor); },
       [](const ColorLine& line) { return rgbColor(line.rgb, line.alpha / 255.0); }, options.maximumColors, count);
   if (count == 0) throw PaintNETError(PaintNETError::noColors);
   if (name && !name->empty()) sourceName = platform::unicode::repairedUTF8(*name);

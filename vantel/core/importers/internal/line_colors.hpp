@@ -19,20 +19,25 @@ inline std::string_view fileText(const platform::Data& data) {
   return text;
 }
 
-/// The colours a walk of the text gives, at most `maximumColors` of them;
-/// `count` is set to all it gives. `walk(onColor)` calls `onColor` once per
-/// colour line, in file order, with what `color` turns into a palette
-/// colour. A first walk counts, so that the list is allocated once and no
-/// larger than the text's lines.
-template <typename Walk, typename MakeColor>
-std::vector<PaletteColor> lineColors(Walk&& walk, MakeColor&& color, std::size_t maximumColors, std::size_t& count) {
+/// The colours a walk of `text` gives, at most `maximumColors` of them;
+/// `count` is set to all it gives. `walk(onLine)` calls `onLine` once per
+/// colour line, in file order, with a small value that `color` turns into a
+/// palette colour. The text is walked once: the values wait in a list sized
+/// for as many lines of `shortestLine` bytes (its end included) as the text
+/// holds, so that neither list grows by copying.
+template <typename Line, typename Walk, typename MakeColor>
+std::vector<PaletteColor> lineColors(std::string_view text, std::size_t shortestLine, Walk&& walk, MakeColor&& color,
+                                     std::size_t maximumColors, std::size_t& count) {
+  std::vector<Line> kept;
+  kept.reserve(std::min(text.size() / shortestLine + 1, maximumColors));
   count = 0;
-  walk([&](const auto&) { ++count; });
-  std::vector<PaletteColor> colors;
-  colors.reserve(std::min(count, maximumColors));
-  walk([&](const auto& line) {
-    if (colors.size() < maximumColors) colors.push_back(color(line));
+  walk([&](const Line& line) {
+    if (kept.size() < maximumColors) kept.push_back(line);
+    ++count;
   });
+  std::vector<PaletteColor> colors;
+  colors.reserve(kept.size());
+  for (const Line& line : kept) colors.push_back(color(line));
   return colors;
 }
 

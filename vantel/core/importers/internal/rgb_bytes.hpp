@@ -38,12 +38,15 @@ inline PaletteColor rgbColor(const RGBBytes& rgb, double opacity = 1.0) {
 template <std::size_t Size>
 std::optional<std::array<std::uint8_t, Size>> hexBytes(std::string_view text) {
   if (text.size() != 2 * Size) return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
+  // A table, as this runs once per digit of every colour line.
+  static constexpr auto values = [] {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (int i = 0; i < 10; ++i) table['0' + i] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i) table['a' + i] = table['A' + i] = static_cast<std::int8_t>(10 + i);
+    return table;
+  }();
+  auto digit = [](char c) -> int { return values[static_cast<unsigned char>(c)]; };
   std::array<std::uint8_t, Size> bytes;
   for (std::size_t i = 0; i < Size; ++i) {
     const int high = digit(text[2 * i]);
