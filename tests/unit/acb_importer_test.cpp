@@ -29,13 +29,14 @@ Bytes text(std::u16string_view units) {
 struct Entry {
   std::u16string name;
   Bytes components;
+  std::string_view code = "CODE01";
 };
 
 Bytes book(std::u16string_view title, std::u16string_view prefix, std::u16string_view postfix, std::uint16_t space,
            const std::vector<Entry>& entries, std::optional<std::uint16_t> count = std::nullopt) {
   Bytes out = ascii("8BCB") + u16(1) + u16(3000) + text(title) + text(prefix) + text(postfix) + text(u"About");
   out += u16(count.value_or(static_cast<std::uint16_t>(entries.size()))) + u16(7) + u16(0) + u16(space);
-  for (const auto& entry : entries) out += text(entry.name) + ascii("CODE01") + entry.components;
+  for (const auto& entry : entries) out += text(entry.name) + ascii(entry.code) + entry.components;
   return out;
 }
 
@@ -99,6 +100,16 @@ TEST(ACBImporter, ColorSpacesAndNames) {
        "T",
        {"#010101 'a'"}},
       {"no colours", book(u"T", u"", u"", 0, {}), "T", {}},
+      // What pads the picker's pages: no name and a blank code.
+      {"placeholders left out",
+       book(u"T", u"P ", u"", 0,
+            {{u"a", {1, 1, 1}},
+             {u"", {0, 0, 0}, "      "},
+             {u" ", {0, 0, 0}, std::string_view("\0\0\0\0\0\0", 6)},
+             {u"", {3, 3, 3}, "  X   "},
+             {u"b", {2, 2, 2}, "      "}}),
+       "T",
+       {"#010101 'P a'", "#030303 'P'", "#020202 'P b'"}},
   };
   for (const auto& c : cases) {
     const ImportResult result = import(c.bytes);

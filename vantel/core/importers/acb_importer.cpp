@@ -59,6 +59,13 @@ std::optional<std::string> nameOf(std::string_view prefix, std::string_view name
   return std::string(trimmed);
 }
 
+// The books fill the last places of a picker page with entries that have
+// no name and a blank code; they are no colours.
+bool isPlaceholder(std::string_view name, std::span<const std::uint8_t> code) {
+  return withoutBlanks(name).empty() &&
+         std::all_of(code.begin(), code.end(), [](std::uint8_t byte) { return byte == ' ' || byte == 0; });
+}
+
 // Components are bytes: RGB as they are; CMYK as the paper left (255 is no
 // ink); Lab with L scaled to 0...255 and a, b offset by 128.
 std::optional<PaletteColor> colorOf(Space space, std::span<const std::uint8_t> c, std::optional<std::string> name) {
@@ -107,18 +114,20 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
     const std::string prefix = readText(reader, units);
     const std::string postfix = readText(reader, units);
     readText(reader, units);  // the description
-    count = reader.readU16be();
+    const std::size_t entries = reader.readU16be();
     reader.bytes(4);  // page size and page key, which lay out Photoshop's picker
     const std::uint16_t spaceValue = reader.readU16be();
     if (spaceValue != 0 && spaceValue != 2 && spaceValue != 7) throw ACBError(ACBError::unsupportedColorSpace);
     const auto space = static_cast<Space>(spaceValue);
     const std::size_t components = componentCount(space);
-    if (count > reader.remaining() / (lengthSize + codeSize + components)) throw ByteReader::OutOfBytes();
-    colors.reserve(std::min(count, options.maximumColors));
-    for (std::size_t i = 0; i < count; ++i) {
+    if (entries > reader.remaining() / (lengthSize + codeSize + components)) throw ByteReader::OutOfBytes();
+    colors.reserve(std::min(entries, options.maximumColors));
+    for (std::size_t i = 0; i < entries; ++i) {
       const std::string name = readText(reader, units);
-      reader.bytes(codeSize);
+      const auto code = reader.bytes(codeSize);
       const auto values = reader.bytes(components);
+      if (isPlaceholder(name, code)) continue;
+      ++count;
       if (colors.size() < options.maximumColors)
         if (auto color = colorOf(space, values, nameOf(prefix, name, postfix))) colors.push_back(std::move(*color));
     }

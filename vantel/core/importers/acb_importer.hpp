@@ -10,7 +10,8 @@
 
 // Reads Adobe colour books (.acb, "8BCB"): every colour of an RGB, CMYK or
 // Lab book becomes an sRGB palette colour named prefix + name + postfix, in
-// book order. CMYK is converted naively, Lab from D50.
+// book order; the placeholders that pad the picker's pages (no name, a
+// blank code) are left out. CMYK is converted naively, Lab from D50.
 namespace vantel::ACBImporter {
 
 /// A damaged colour book, or one in a colour space the reader cannot size.
