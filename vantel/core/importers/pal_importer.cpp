@@ -42,16 +42,22 @@ std::optional<std::uint32_t> decimal(std::string_view text, std::uint32_t limit)
 }
 
 // Three values from 0 to 255 separated by blanks; anything after the third
-// (some writers add an opacity or a comment) is not read.
+// (some writers add an opacity or a comment) is not read. One pass over the
+// characters, as this runs for every line of the file.
 std::optional<RGBBytes> jascColor(std::string_view line) {
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   RGBBytes rgb;
+  std::size_t i = 0;
   for (std::uint8_t& channel : rgb) {
-    line = withoutBlanks(line);
-    const std::size_t end = std::min(line.find_first_of(" \t"), line.size());
-    const auto value = decimal(line.substr(0, end), 255);
-    if (!value) return std::nullopt;
-    channel = static_cast<std::uint8_t>(*value);
-    line.remove_prefix(end);
+    while (i < line.size() && isBlank(line[i])) ++i;
+    const std::size_t start = i;
+    unsigned value = 0;
+    for (; i < line.size() && isDigit(line[i]); ++i) {
+      value = value * 10 + static_cast<unsigned>(line[i] - '0');
+      if (value > 255) return std::nullopt;
+    }
+    if (i == start || (i < line.size() && !isBlank(line[i]))) return std::nullopt;
+    channel = static_cast<std::uint8_t>(value);
   }
   return rgb;
 }
