@@ -94,6 +94,16 @@ TEST(VantelCLIParts, FormatsAreToldFromTheirSignatures) {
       {"<?xml version=\"1.0\"?>\n<office:color-table xmlns:office=\"x\"/>", "soc"},
       {"<?xml version=\"1.0\"?>\n<svg/>", std::nullopt},
       {std::string("\0\1\0\2", 4), std::nullopt},  // a Photoshop swatch file has no signature
+      {"JASC-PAL\r\n0100\r\n16\r\n", "pal"},
+      {"\xEF\xBB\xBFJASC-PAL\n", "pal"},
+      {std::string("RIFF\x50\0\0\0PAL data", 16), "pal"},
+      {std::string("RIFF\x50\0\0\0WAVEfmt ", 16), std::nullopt},
+      {"RIFF", std::nullopt},
+      {std::string("8BCB\0\1\x0b\xb8", 8), "acb"},
+      {";paint.net Palette File\r\n;Palette Name: P\r\n", "txt"},
+      {"; Paint.NET palette file\nFF000000\n", "txt"},
+      {"; a comment\nFF000000\n", std::nullopt},
+      {"ff0000\n00ff00\n", std::nullopt},  // a hex palette has no signature
       {"", std::nullopt},
   };
   for (const auto& c : cases) {

@@ -379,7 +379,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
   test::writeText(corrupt, R"({"name": "N", "version": 1.5, "colors": []})");
   const std::string existing = folder.file("existing.color-palette");
   test::writeText(existing, "keep");
-  const std::string unsupported = folder.file("palette.txt");
+  const std::string unsupported = folder.file("palette.doc");
   test::writeText(unsupported, "GIMP Palette\n");
   const struct {
     std::vector<std::string> arguments;
@@ -412,7 +412,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
     EXPECT_EQ(result.out, "") << what;
   }
   EXPECT_EQ(test::readText(existing), "keep");
-  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.txt\n");
+  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.doc\n");
   for (const char* command : {"show", "convert", "merge", "colors", "color", "formats"}) {
     const auto help = vantel({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
@@ -603,6 +603,10 @@ TEST(VantelCLI, StandardInputBothWays) {
       fixtures / "clr" / "keyed_swiftgen_rgb-srgb-white-alpha.clr",  // bplist00
       fixtures / "clr" / "ts_ibm-colors_device-rgb.clr",             // streamtyped
       example,                                                       // JSON
+      fixtures / "pal" / "pico-8_jasc_crlf.pal",                     // JASC-PAL
+      fixtures / "pal" / "sweetie-16_riff.pal",                      // RIFF....PAL
+      fixtures / "acb" / "synthetic_lab-book_spot.acb",              // 8BCB
+      fixtures / "txt" / "pico-8_paintnet.txt",                      // Paint.NET's header
   };
   for (const auto& file : inputs) {
     const ImportResult expected =
@@ -622,6 +626,10 @@ TEST(VantelCLI, StandardInputBothWays) {
   };
   EXPECT_EQ(fromStandardInput("colors --from ase -", ase).out, "#FFFFFF\n#C80032\n#FFF4BF\n#F1F1F1\n#F1A321\n");
   EXPECT_NE(fromStandardInput("show - --json", ase).out.find("\"name\" : \"stdin\""), std::string::npos);
+  // A hex palette has no signature: --from names it.
+  const std::string hex = quoted((fixtures / "hex" / "pico-8_lospec.hex").string());
+  EXPECT_EQ(fromStandardInput("colors --from hex -", hex).out.substr(0, 16), "#000000\n#1D2B53\n");
+  EXPECT_EQ(fromStandardInput("colors -", hex).status, 1);
 
   const struct {
     std::string arguments;
@@ -749,7 +757,7 @@ TEST(VantelCLI, ConvertChoosesTheWriterByTheOutputExtension) {
   const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
   // An extension that no writer owns is refused before the input is read,
   // and nothing is written.
-  for (const std::string name : {"out.txt", "out.PNG", "noextension", "out.color-palette.bak"}) {
+  for (const std::string name : {"out.pdf", "out.PNG", "noextension", "out.color-palette.bak"}) {
     for (const std::string& input : {ase, folder.file("missing.ase")}) {
       const auto result = vantel({"convert", input, "-o", folder.file(name)});
       EXPECT_EQ(result.status, 2) << name;
@@ -849,4 +857,54 @@ TEST(VantelCLI, ExportWritesToStandardOutputAFileOrAFolder) {
     EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
   }
 }
+// A file of each pixel-art or colour-book extension that is not of its
+// format: status 1 and one line naming the file and what is wrong.
+TEST(VantelCLI, JunkFilesOfThePixelArtAndColourBookFormatsFail) {
+  test::TemporaryFolder folder;
+  const struct {
+    const char* name;
+    std::string_view bytes;
+    const char* message;
+  } cases[] = {
+      {"junk.pal", "just some words\n", "PAL file is neither a JASC-PAL text nor a RIFF PAL file."},
+      {"cut.pal", "JASC-PAL\r\n0100\r\n16\r\n0 0 0\r\n", "PAL file is truncated or corrupt."},
+      {"junk.acb", "just some words\n", "Invalid ACB file header."},
+      {"junk.txt", "Shopping list\nmilk\n", "Paint.NET palette holds no AARRGGBB color lines."},
+      {"junk.hex", ":10010000214601360121470136007EFE09D2190140\n", "HEX palette line is not a six-digit hex color."},
+      {"empty.hex", "", "HEX palette holds no colors."},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.file(c.name);
+    test::writeText(path, c.bytes);
+    const auto result = vantel({"show", path});
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, "vantel: " + path + ": " + c.message + "\n");
+    EXPECT_EQ(result.out, "") << c.name;
+  }
+}
+
+// What convert writes as .pal, .hex and .txt shows again as the colours it
+// came from; Paint.NET keeps the palette's name and the opacities too.
+TEST(VantelCLI, ConvertToThePixelArtFormsReadsBack) {
+  test::TemporaryFolder folder;
+  const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
+  const ImportResult source =
+      PaletteFileService::import(platform::URL::fileURL(ase), ImportOptions{.convertLab = true});
+  for (const char* name : {"out.pal", "out.hex", "out.txt"}) {
+    const std::string path = folder.file(name);
+    const auto converted = vantel({"convert", ase, "-o", path});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.err, path + ": " + std::to_string(source.palette.colors.size()) + " colors written\n");
+    const auto shown = vantel({"colors", "--format", "hex", path});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    std::string expected;
+    for (const auto& color : source.palette.colors) expected += color.hex + "\n";
+    EXPECT_EQ(shown.out, expected) << name;
+  }
+  const ImportResult txt = PaletteFileService::import(platform::URL::fileURL(folder.file("out.txt")));
+  EXPECT_EQ(txt.palette.name, source.palette.name);
+  for (std::size_t i = 0; i < txt.palette.colors.size(); ++i)
+    EXPECT_NEAR(txt.palette.colors[i].opacity, source.palette.colors[i].opacity, 0.5 / 255) << i;
+}
+
 }  // namespace
