@@ -60,10 +60,19 @@ def extent(path):
     print(*box)
 
 
+def ink(path):
+    with open(path, "rb") as f:
+        width, height, rows, _ = read_ppm(f.read())
+    print(sum(1 for y in range(min(56, height))
+              if any(sum(pixel(rows, x, y)) // 3 < 90 for x in range(min(300, width)))))
+
+
 if sys.argv[1] == "look":
     look(sys.argv[2])
 elif sys.argv[1] == "stray":
     stray(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5:])
+elif sys.argv[1] == "ink":
+    ink(sys.argv[2])
 elif sys.argv[1] == "extent":
     extent(sys.argv[2])
 else:

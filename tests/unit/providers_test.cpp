@@ -120,6 +120,13 @@ TEST(PreviewProvider, TheViewDrawsAgainForAWindowsScaleAndAppearance) {
     EXPECT_EQ(image->pixelRGBA(edge - 1, middle), c.background) << c.scale;
     EXPECT_EQ(image->pixelRGBA(edge, middle), 0x336699FFu) << c.scale;
   }
+  // At a window's own size: drawn at that size, not the frame's scaled.
+  const auto wide = view.imageForWindow(1, platform::Appearance::aqua, platform::Size{1300, 975});
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->pixelWidth(), 1300);
+  EXPECT_EQ(wide->pixelHeight(), 975);
+  EXPECT_EQ(wide->pixelRGBA(13, 975 / 2), 0xECECECFFu);  // the margin keeps its 14 points
+  EXPECT_EQ(wide->pixelRGBA(14, 975 / 2), 0x336699FFu);
   // Drawing for a window leaves the provider's picture and the thread's state alone.
   EXPECT_EQ(view.image()->pngData(), stored);
   EXPECT_EQ(platform::currentDrawingAppearance(), platform::Appearance::aqua);
