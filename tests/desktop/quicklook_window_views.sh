@@ -37,6 +37,7 @@ cat >"$work/edges.color-palette" <<'DOC'
  "colors": [{"hex": "#FF5733", "opacity": 1, "colorSpace": "srgb"}, {"hex": "#2E86AB", "opacity": 1, "colorSpace": "srgb"},
             {"hex": "#3BB273", "opacity": 1, "colorSpace": "srgb"}, {"hex": "#7B2D8E", "opacity": 1, "colorSpace": "srgb"}]}
 DOC
+window_title=
 # 500 colours: the first, second and last unlike any other (all others have blue 200).
 {
   echo "GIMP Palette"; echo "Name: Five hundred"; echo "#"
@@ -52,6 +53,7 @@ fail() { echo "FAILED: $*"; status=1; }
 window=
 open_window() {  # FILE [TITLE]
   local title=${2:-$(basename "$1")}
+  window_title=$title
   "$quicklook" "$1" 2>"$work/viewer.log" &
   viewer_pid=$!
   window=
@@ -67,7 +69,8 @@ open_window() {  # FILE [TITLE]
 # Waits for the viewer to end after KEY; its exit status in `code`.
 code=
 closed_by() {  # KEY
-  xdotool key --window "$window" "$1"
+  # The window may be gone before the key's release is sent: xdotool complains.
+  xdotool key --window "$window" "$1" 2>/dev/null || true
   for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$viewer_pid" 2>/dev/null; then kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true; viewer_pid=; return 1; fi
   code=0
@@ -141,6 +144,13 @@ for key in space ctrl+w ctrl+q; do
   closed_by "$key" && echo "$key closed the window" || fail "$key did not close the window"
   [[ $code == 0 ]] || fail "the viewer closed by $key exited with $code"
 done
+
+# A long file name: its start and its end around an ellipsis, 64 characters.
+long=$(printf 'p%.0s' $(seq 70)).color-palette
+cp "$work/edges.color-palette" "$work/$long"
+open_window "$work/$long" "$(printf 'p%.0s' $(seq 39))…$(printf 'p%.0s' $(seq 10)).color-palette"
+echo "a name of ${#long} characters is titled ${#window_title} characters"
+closed_by q || fail "q did not close the window of a long name"
 
 # A file that cannot be shown: a window titled with its name holds the
 # reason standard error gives (selected when it gets the keyboard, so Ctrl+C

@@ -150,10 +150,7 @@ class PreviewWindow : private PictureSource {
     gtk_picture_set_content_fit(GTK_PICTURE(picture), GTK_CONTENT_FIT_FILL);
     stack_ = gtk_stack_new();
     gtk_stack_add_named(GTK_STACK(stack_), picture, "picture");
-    if (content.cells) {
-      grid_ = std::make_unique<ColorGridView>(*content.cells);
-      gtk_stack_add_named(GTK_STACK(stack_), grid_->widget(), "colors");
-    }
+    if (content.cells) gtk_widget_set_tooltip_text(picture, "Tab shows every colour; a click on one copies it");
     gtk_window_set_child(window, stack_);
 
     // Before any widget sees the keys: Tab and Space mean this window's own.
@@ -198,14 +195,31 @@ class PreviewWindow : private PictureSource {
       window_.close();
       return true;
     }
-    if ((keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab) && grid_ &&
-        (state & (GDK_CONTROL_MASK | GDK_ALT_MASK)) == 0) {
+    if ((keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab) && (state & (GDK_CONTROL_MASK | GDK_ALT_MASK)) == 0) {
       const bool toColors = std::string_view(gtk_stack_get_visible_child_name(GTK_STACK(stack_))) == "picture";
+      if (toColors && !makeGrid()) return true;
       gtk_stack_set_visible_child_name(GTK_STACK(stack_), toColors ? "colors" : "picture");
       if (toColors) grid_->focus();
       return true;
     }
     return false;
+  }
+
+  // The colour view on first use: the window opens as fast as the picture
+  // draws, whatever the number of colours.
+  bool makeGrid() {
+    if (grid_) return true;
+    if (cellsAsked_ || !content_.cells) return false;
+    cellsAsked_ = true;
+    try {
+      cells_ = content_.cells();
+    } catch (...) {
+      cells_.reset();  // the picture alone, as for content without colours
+    }
+    if (!cells_) return false;
+    grid_ = std::make_unique<ColorGridView>(*cells_);
+    gtk_stack_add_named(GTK_STACK(stack_), grid_->widget(), "colors");
+    return true;
   }
 
   void appearanceChanged() {
@@ -244,6 +258,8 @@ class PreviewWindow : private PictureSource {
   GdkPaintable* paintable_;
   GtkCssProvider* style_;
   GtkWidget* stack_ = nullptr;
+  std::optional<CellGrid> cells_;
+  bool cellsAsked_ = false;
   std::unique_ptr<ColorGridView> grid_;
   GdkSurface* surface_ = nullptr;
   bool dark_ = false;

@@ -67,8 +67,9 @@ struct Content {
   std::function<Picture(double width, double height, double scale, bool dark)> draw;
   /// The window background around the picture in either appearance.
   std::function<RGBA(bool dark)> background;
-  /// A second view of every colour, when the content has one.
-  std::optional<CellGrid> cells;
+  /// A second view of every colour, made when it is first shown; nothing
+  /// when the content has none.
+  std::function<std::optional<CellGrid>()> cells;
 };
 
 /// The library's one exported object, found by `symbol`.

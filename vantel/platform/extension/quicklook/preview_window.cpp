@@ -83,9 +83,14 @@ void showPreviewWindow(const ViewController& controller, const std::string& titl
     Color::windowBackgroundColor().getRed(rgba[0], rgba[1], rgba[2], rgba[3]);
     return rgba;
   };
+  // Kept here while the window lives: its cells refer to it.
   std::optional<ColorGrid> grid;
-  if (controller.colorGridMaker()) grid = controller.colorGridMaker()();
-  if (grid) content.cells = cellsOf(*grid);
+  if (controller.colorGridMaker())
+    content.cells = [&controller, &grid]() -> std::optional<window::CellGrid> {
+      grid = controller.colorGridMaker()();
+      if (!grid) return std::nullopt;
+      return cellsOf(*grid);
+    };
   windowLibrary().show(content);
 }
 
