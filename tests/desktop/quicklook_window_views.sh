@@ -128,11 +128,12 @@ wait_for_colour E8112D >/dev/null || fail "the picture of 500 colours is not dra
 xdotool key --window "$window" Tab
 wait_for_colour 11E84A >/dev/null || fail "Tab shows no grid of colours"
 [[ $(python3 "$here/ppm_colors.py" "$work/shot.ppm" F0A000) == "F0A000 0" ]] || fail "the last colour shows before scrolling"
+# The keyboard starts on the first cell: the first arrow key moves from it.
+xdotool key --window "$window" Right ctrl+c
+clipboard_is "#11E84A" && echo "Right, Ctrl+C copied #11E84A" || fail "Right and Ctrl+C did not copy the second colour"
 read -r _ x0 y0 x1 y1 <<<"$(wait_for_colour E8112D || echo 0 0 0 0 0)"
 xdotool mousemove --window "$window" $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 1
 clipboard_is "#E8112D" && echo "a click copied #E8112D" || fail "a click did not copy the first colour"
-xdotool key --window "$window" Right ctrl+c
-clipboard_is "#11E84A" && echo "Right, Ctrl+C copied #11E84A" || fail "Right and Ctrl+C did not copy the second colour"
 xdotool key --window "$window" End
 wait_for_colour F0A000 >/dev/null && echo "End scrolled to the 500th colour" || fail "End did not show the last colour"
 xdotool key --window "$window" ctrl+c

@@ -142,11 +142,36 @@ ColorGridView::ColorGridView(const CellGrid& grid) : grid_(grid) {
 
 ColorGridView::~ColorGridView() {
   if (noticeTimer_ != 0) g_source_remove(noticeTimer_);
+  if (focusSource_ != 0) g_source_remove(focusSource_);
   g_object_unref(selection_);
   g_object_unref(root_);
 }
 
-void ColorGridView::focus() { gtk_widget_grab_focus(cells_); }
+void ColorGridView::focus() {
+  gtk_widget_grab_focus(cells_);
+  // The cells exist once the grid has been laid out: then the keyboard goes
+  // to the selected one, so that the first arrow key moves from it.
+  if (focusSource_ == 0)
+    focusSource_ = g_idle_add_full(
+        G_PRIORITY_LOW,
+        +[](gpointer self) {
+          auto* view = static_cast<ColorGridView*>(self);
+          view->focusSource_ = 0;
+          const guint selected = gtk_single_selection_get_selected(view->selection_);
+          // The grid's children hold the cells; the grid follows the one that takes the focus.
+          for (GtkWidget* child = gtk_widget_get_first_child(view->cells_); child != nullptr;
+               child = gtk_widget_get_next_sibling(child)) {
+            GtkWidget* cell = gtk_widget_get_first_child(child);
+            if (selected != GTK_INVALID_LIST_POSITION && cell != nullptr &&
+                GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(cell), indexKey)) == selected + 1) {
+              gtk_widget_grab_focus(child);
+              break;
+            }
+          }
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+}
 
 void ColorGridView::setupCell(GtkSignalListItemFactory*, GtkListItem* item, gpointer self) {
   GtkWidget* area = gtk_drawing_area_new();

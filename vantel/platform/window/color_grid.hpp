@@ -35,6 +35,7 @@ class ColorGridView {
   GtkWidget* notice_;
   GtkSingleSelection* selection_;
   guint noticeTimer_ = 0;
+  guint focusSource_ = 0;
 };
 
 }  // namespace vantel::platform::extension::window
