@@ -897,6 +897,8 @@ TEST(VantelCLI, ColourOutputPutsASwatchBeforeTheTexts) {
     std::string start;  // what the output begins with
   } cases[] = {
       {{"color", "#ff8000", "--color=always"}, {"COLORTERM=truecolor"}, orange + orange + "input: #ff8000\n"},
+      // Without true colour said, the nearest palette entry comes first for terminals that lack it.
+      {{"color", "#ff8000", "--color=always"}, {"COLORTERM"}, "\x1b[48;5;208m" + orange + "\x1b[48;5;208m" + orange},
       {{"color", "#ff8000", "--color=never"}, {"COLORTERM=truecolor"}, "input: #ff8000\n"},
       {{"color", "#ff8000"}, {"COLORTERM=truecolor"}, "input: #ff8000\n"},  // a pipe is no terminal
       {{"color", "#ff8000", "--color=always", "--json"}, {"COLORTERM=truecolor"}, "{\n"},

@@ -16,7 +16,7 @@ namespace {
 // A block of the colour, two lines of twelve columns, above its texts.
 void printSwatch(const ColorEngine::RGBA& rgba, ColorDepth depth) {
   if (depth == ColorDepth::none) return;
-  const std::string line = colorCells(rgba, depth, 12) + "\n";
+  const std::string line = exactColorCells(rgba, depth, 12) + "\n";
   for (int row = 0; row < 2; ++row) std::fwrite(line.data(), 1, line.size(), stdout);
 }
 

@@ -66,6 +66,13 @@ std::string colorCells(const ColorEngine::RGBA& rgba, ColorDepth depth, std::siz
   return {};
 }
 
+std::string exactColorCells(const ColorEngine::RGBA& rgba, ColorDepth depth, std::size_t columns) {
+  if (depth != ColorDepth::palette256) return colorCells(rgba, depth, columns);
+  const std::string nearest = colorCells(rgba, ColorDepth::palette256, 0);
+  // The palette entry's code without its reset, then the exact colour.
+  return nearest.substr(0, nearest.find('m') + 1) + colorCells(rgba, ColorDepth::trueColor, columns);
+}
+
 std::string colorBlock(const ColorEngine::RGBA& rgba, ColorDepth depth) {
   return depth == ColorDepth::none ? std::string() : colorCells(rgba, depth, 2) + " ";
 }

@@ -24,4 +24,9 @@ std::string colorBlock(const ColorEngine::RGBA& rgba, ColorDepth depth);
 /// after them; nothing for `none`.
 std::string colorCells(const ColorEngine::RGBA& rgba, ColorDepth depth, std::size_t columns);
 
+/// As `colorCells`, for one colour shown for its own sake: in true colour
+/// whenever colours are on, after the nearest palette entry, which a
+/// terminal without true colour keeps.
+std::string exactColorCells(const ColorEngine::RGBA& rgba, ColorDepth depth, std::size_t columns);
+
 }  // namespace vantel::cli
