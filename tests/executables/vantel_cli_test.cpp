@@ -961,6 +961,17 @@ TEST(VantelCLI, ShowGridPrintsEachColourOnceWithinTheWidth) {
       EXPECT_EQ(words, hexes);
     }
   }
+  // On a terminal its own width counts, whatever COLUMNS says.
+  if (std::filesystem::exists("/usr/bin/script")) {
+    const auto onForty =
+        onTerminal("stty cols 40 rows 24; " + vantelCLI + " show --grid --color=always " + quoted(palette),
+                   {"COLORTERM=truecolor", "COLUMNS=200", "TERM=xterm-256color"});
+    ASSERT_EQ(onForty.status, 0) << onForty.err;
+    const Painted shown = painted(onForty.out);
+    const std::vector<std::string> lines = linesOf(shown.text);
+    EXPECT_EQ(lines.size(), 2u + 39) << onForty.out;  // 13 blocks a row
+    EXPECT_EQ(shown.backgrounds, hexes);
+  }
 }
 
 TEST(VantelCLI, ListPaddingStopsAtTheTerminalWidth) {
