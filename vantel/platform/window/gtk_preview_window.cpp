@@ -21,9 +21,9 @@
 namespace vantel::platform::extension::window {
 namespace {
 
-// A session bus answers a local connection at once; waiting longer would
-// only delay a window that will open without it.
-constexpr int sessionBusTimeoutMilliseconds = 1000;
+// A session bus answers a local connection at once, a busy machine's within
+// a moment; waiting longer would only delay a window that opens without it.
+constexpr int sessionBusTimeoutMilliseconds = 1500;
 // Longer titles keep their start and their end (the extension) around "…".
 constexpr glong titleCharacters = 64;
 constexpr glong titleEndCharacters = 24;
