@@ -154,11 +154,10 @@ echo "a name of ${#long} characters is titled ${#window_title} characters"
 closed_by q || fail "q did not close the window of a long name"
 
 # A file that cannot be shown: a window titled with its name holds the
-# reason standard error gives (selected when it gets the keyboard, so Ctrl+C
-# copies it); the viewer then fails.
+# reason standard error gives, which Ctrl+C copies; the viewer then fails.
 open_window "$work/notes.gpl"
 reason=$(sed -n 's/^vantel-quicklook: //p' "$work/viewer.log")
-xdotool key --window "$window" Tab ctrl+c
+xdotool key --window "$window" ctrl+c
 if [[ -n $reason ]] && clipboard_is "$reason"; then echo "the window says: $reason"
 else fail "the window of a file that is not a palette does not hold the reason (${reason:-none on stderr})"; fi
 closed_by q || code=open

@@ -303,22 +303,35 @@ void showMessage(const std::string& title, const std::string& heading, const std
       gtk_label_set_attributes(GTK_LABEL(label), attributes);
       pango_attr_list_unref(attributes);
     } else {
-      // The reason can be selected and copied (Ctrl+C), to search for it or report it.
+      // The reason can be selected with the mouse; without the keyboard's
+      // focus it is not all selected when the window opens. Ctrl+C copies it.
       gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+      gtk_widget_set_focusable(label, FALSE);
     }
     gtk_box_append(GTK_BOX(column), label);
   }
   gtk_window_set_child(window.window(), column);
+  struct Keys {
+    OpenWindow& window;
+    const std::string& message;
+  } keyTarget{window, message};
   GtkEventController* keys = gtk_event_controller_key_new();
   gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
   g_signal_connect(
       keys, "key-pressed",
-      G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer self) -> gboolean {
+      G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) -> gboolean {
+        auto* target = static_cast<Keys*>(data);
+        if ((keyval == GDK_KEY_c || keyval == GDK_KEY_C) && (state & GDK_CONTROL_MASK) != 0) {
+          gchar* valid = g_utf8_make_valid(target->message.c_str(), static_cast<gssize>(target->message.size()));
+          gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(target->window.window())), valid);
+          g_free(valid);
+          return TRUE;
+        }
         if (!closesWindow(keyval, state)) return FALSE;
-        static_cast<OpenWindow*>(self)->close();
+        target->window.close();
         return TRUE;
       }),
-      &window);
+      &keyTarget);
   gtk_widget_add_controller(GTK_WIDGET(window.window()), keys);
   window.run();
 }
