@@ -134,6 +134,7 @@ clipboard_is "#11E84A" && echo "Right, Ctrl+C copied #11E84A" || fail "Right and
 read -r _ x0 y0 x1 y1 <<<"$(wait_for_colour E8112D || echo 0 0 0 0 0)"
 xdotool mousemove --window "$window" $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) click 1
 clipboard_is "#E8112D" && echo "a click copied #E8112D" || fail "a click did not copy the first colour"
+[[ $(xclip -o 2>/dev/null) == "#E8112D" ]] || fail "a click did not make the first colour the primary selection"
 xdotool key --window "$window" End
 wait_for_colour F0A000 >/dev/null && echo "End scrolled to the 500th colour" || fail "End did not show the last colour"
 xdotool key --window "$window" ctrl+c

@@ -219,7 +219,10 @@ void ColorGridView::drawCell(GtkDrawingArea* area, cairo_t* cairo, int width, in
 void ColorGridView::copy(std::size_t index) {
   if (index >= grid_.count) return;
   const Cell cell = grid_.cell(index);
+  // The primary selection too: on X11 a middle click pastes it, and it is
+  // what `xclip -o` reads by default.
   gdk_clipboard_set_text(gtk_widget_get_clipboard(cells_), cell.value.c_str());
+  gdk_clipboard_set_text(gtk_widget_get_primary_clipboard(cells_), cell.value.c_str());
   const std::string notice = "Copied " + cell.value;
   gtk_label_set_text(GTK_LABEL(notice_), notice.c_str());
   gtk_widget_set_visible(notice_, TRUE);
