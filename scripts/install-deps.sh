@@ -17,7 +17,7 @@ test_packages=(
   fonts-droid-fallback locales
   clang clang-format libclang-rt-14-dev
   # the desktop tests: a display, screenshots, and the real thumbnail hosts
-  xvfb imagemagick xdotool x11-utils libglib2.0-bin desktop-file-utils xdg-utils
+  xvfb imagemagick xdotool xclip x11-utils libglib2.0-bin desktop-file-utils xdg-utils
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
   # the Debian package: built, checked, installed and read
   dpkg-dev lintian man-db
