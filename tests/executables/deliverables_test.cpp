@@ -412,6 +412,10 @@ const ForeignFormat foreignFormats[] = {
     {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip"},
     {"swatches", "swatches", samples / "swatches/procreate-swatches_mypalette_procreate5-28-empty-slots.swatches",
      "PK\3\4 not a zip"},
+    {"scribus", "xml", samples / "scribus/scribus-data_Tango.xml", "<?xml version=\"1.0\"?>\n<SCRIBUSCOLORS"},
+    {"sbz", "sbz", samples / "sbz/scribus-data_Wikipedia_RAL_Classic.sbz", "PK\3\4 not a zip"},
+    {"css", "css", samples / "css/synthetic_custom-properties.css", ":root { --size: 4px; }"},
+    {"scss", "scss", samples / "css/synthetic_variables.scss", "$radius: 3px;"},
 };
 
 void PrintTo(const ForeignFormat& format, std::ostream* out) { *out << format.name; }

@@ -16,7 +16,8 @@ TEST(PaletteFileFormat, Vocabulary) {
                    std::string(format.fileExtension()));
   }
   EXPECT_EQ(rows, (std::vector<std::string>{"color-palette|Palette document|color-palette", "gpl|GIMP palette|gpl",
-                                            "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco"}));
+                                            "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco",
+                                            "scribus|Scribus swatches|xml"}));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("gpl"), PaletteFileFormat(PaletteFileFormat::gpl));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("GPL"), std::nullopt);
 }
@@ -36,7 +37,7 @@ TEST(PaletteExport, OutputFormatByExtension) {
       {"scss", ExportFormat::scss},
       {"js", ExportFormat::tailwind},
       {"swift", ExportFormat::swift},
-      {"xml", ExportFormat::androidXML},
+      {"XML", PaletteFileFormat::scribus},  // Android XML goes by its name
       // No writer owns these: read-only formats, labels that are no
       // extension, and nothing at all.
       {"clr", std::nullopt},
@@ -66,6 +67,7 @@ TEST(PaletteExport, EachFormatWritesItsOwnKindOfFile) {
       {PaletteFileFormat::gpl, "GIMP Palette\n"},
       {PaletteFileFormat::ase, "ASEF"},
       {PaletteFileFormat::aco, {"\0\1\0\1", 4}},
+      {PaletteFileFormat::scribus, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCRIBUSCOLORS Name=\"Sunset\">"},
       {ExportFormat::json, "[\n  {\n    \"name\" : \"Orange\""},
       {ExportFormat::css, "@charset"},
       {ExportFormat::scss, "// Sunset\n\n$orange"},

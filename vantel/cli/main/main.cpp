@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   const char* fromHelp = "The format of standard input, as an extension (ase, clr, ...); else told from its content";
   const std::string writerHelp = "The writer, whatever OUTPUT's extension: " + formatIDs();
   const char* outputHelp =
-      "The file to write, its writer chosen by its extension (.color-palette, .gpl, .ase, .aco, or an export "
-      "format's); - for standard output";
+      "The file to write, its writer chosen by its extension (.color-palette, .gpl, .ase, .aco, Scribus .xml, or "
+      "an export format's); - for standard output";
 
   auto* show = app.add_subcommand("show", "Print each palette's name, format and colours");
   show->add_option("FILE", inputs.files, fileHelp)->required();

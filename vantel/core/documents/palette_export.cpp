@@ -5,6 +5,7 @@
 #include "vantel/core/exporters/ase_writer.hpp"
 #include "vantel/core/exporters/exporter.hpp"
 #include "vantel/core/exporters/gpl_writer.hpp"
+#include "vantel/core/exporters/scribus_writer.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::PaletteFileService {
@@ -34,6 +35,7 @@ platform::Data exportData(const Palette& palette, OutputFormat format) {
     case PaletteFileFormat::gpl: return PaletteWriters::gplData(palette);
     case PaletteFileFormat::ase: return PaletteWriters::aseData(palette);
     case PaletteFileFormat::aco: return PaletteWriters::acoData(palette);
+    case PaletteFileFormat::scribus: return PaletteWriters::scribusData(palette);
     case PaletteFileFormat::colorPalette: break;
   }
   return encode(palette);

@@ -14,6 +14,7 @@ constexpr Names names[] = {
     {"gpl", "GIMP palette", "gpl"},
     {"ase", "Adobe Swatch Exchange", "ase"},
     {"aco", "Photoshop swatches", "aco"},
+    {"scribus", "Scribus swatches", "xml"},
 };
 
 }  // namespace
