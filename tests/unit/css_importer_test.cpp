@@ -68,6 +68,19 @@ TEST(CSSImporter, CustomPropertiesWhoseValueIsOneColour) {
   EXPECT_EQ(few.importedCount, 9);
 }
 
+// Enough names for the set of names seen to grow several times over.
+TEST(CSSImporter, EachNameKeepsItsFirstColourAmongMany) {
+  std::string sheet = ":root {";
+  for (const char* value : {"#000001", "#000002"})
+    for (int i = 0; i < 3000; ++i) sheet += " --c" + std::to_string(i) + ": " + value + ";";
+  const ImportResult result = read(sheet + "}", Dialect::css);
+  ASSERT_EQ(result.palette.colors.size(), 3000u);
+  for (int i = 0; i < 3000; ++i) {
+    EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].name, "c" + std::to_string(i));
+    EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].hex, "#000001");
+  }
+}
+
 TEST(CSSImporter, SCSSVariablesBesideCustomProperties) {
   const std::string sheet =
       "// $silent: #111111;\n"

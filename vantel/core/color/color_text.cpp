@@ -110,14 +110,31 @@ std::optional<double> numberValue(std::string_view number) {
 
 // CSS numbers: a sign, digits with an optional fraction (or a fraction
 // alone), an optional exponent; then "%", an angle unit or nothing.
-std::optional<std::vector<Token>> tokens(std::string_view text) {
-  std::vector<Token> out;
+// No colour takes more than seven: three values and an alpha, with the
+// commas or the slash between them.
+struct TokenList {
+  std::array<Token, 7> items;
+  std::size_t count = 0;
+
+  std::size_t size() const { return count; }
+  const Token& operator[](std::size_t i) const { return items[i]; }
+  const Token* begin() const { return items.data(); }
+  const Token* end() const { return items.data() + count; }
+};
+
+std::optional<TokenList> tokens(std::string_view text) {
+  struct Out : TokenList {
+    bool full() const { return count == items.size(); }
+    void push_back(const Token& token) { items[count++] = token; }
+  } out;
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
     const char c = text[i];
     if (isSpace(c)) {
       ++i;
+    } else if (out.full()) {
+      return std::nullopt;
     } else if (c == ',' || c == '/') {
       out.push_back({c == ',' ? Token::comma : Token::slash});
       ++i;
@@ -165,7 +182,7 @@ std::optional<std::vector<Token>> tokens(std::string_view text) {
       if (i < n && !isSpace(text[i]) && text[i] != ',' && text[i] != '/') return std::nullopt;
     }
   }
-  return out;
+  return static_cast<TokenList>(out);
 }
 
 // Three values and an optional alpha, in one of the two forms: commas
@@ -177,7 +194,7 @@ struct Arguments {
   bool legacy = false;
 };
 
-std::optional<Arguments> arguments(const std::vector<Token>& list) {
+std::optional<Arguments> arguments(const TokenList& list) {
   Arguments out;
   auto isValue = [](const Token& t) { return t.kind != Token::comma && t.kind != Token::slash; };
   const bool commas = std::any_of(list.begin(), list.end(), [](const Token& t) { return t.kind == Token::comma; });

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "vantel/core/color/color_text.hpp"
@@ -51,6 +52,45 @@ std::optional<ColorEngine::RGBA> cssColor(std::string_view value) {
   return ColorEngine::readCSSColor(withoutFlags(value));
 }
 
+// The names declared so far, in one flat open-addressing table: a node set
+// spends most of a large sheet's import waiting on memory.
+class NameSet {
+ public:
+  /// False when the name is already there.
+  bool insert(std::string_view name) {
+    if (2 * (names_.size() + 1) > slots_.size()) grow();
+    const std::uint64_t tag = std::hash<std::string_view>{}(name) >> 32 << 32;
+    for (std::size_t at = start(tag);; at = (at + 1) & (slots_.size() - 1)) {
+      const std::uint64_t slot = slots_[at];
+      if (slot == 0) {
+        names_.push_back(name);
+        slots_[at] = tag | names_.size();
+        return true;
+      }
+      if ((slot ^ tag) >> 32 == 0 && names_[(slot & 0xFFFFFFFF) - 1] == name) return false;
+    }
+  }
+
+ private:
+  // The slot is found from the stored half of the hash, so growing needs
+  // no name hashed again.
+  std::size_t start(std::uint64_t slot) const { return (slot >> 32) & (slots_.size() - 1); }
+
+  void grow() {
+    std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+    old.swap(slots_);
+    for (const std::uint64_t slot : old) {
+      if (slot == 0) continue;
+      std::size_t at = start(slot);
+      while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<std::uint64_t> slots_;  // the hash's upper half and the name's index + 1; 0 is empty
+  std::vector<std::string_view> names_;
+};
+
 // One pass over the text: comments and strings are skipped; a declaration
 // is looked for only where a statement can start.
 class Scanner {
@@ -64,12 +104,13 @@ class Scanner {
   std::optional<Declaration> next() {
     while (at_ < text_.size()) {
       const char c = text_[at_];
-      if (skipComment()) continue;
+      if (c == '/' && skipComment()) continue;
       if (isSpace(c)) {
         ++at_;
         continue;
       }
-      if (statementStart_ && (text_.substr(at_).starts_with("--") || (c == '$' && dialect_ == Dialect::scss))) {
+      if (statementStart_ &&
+          ((c == '-' && text_.substr(at_).starts_with("--")) || (c == '$' && dialect_ == Dialect::scss))) {
         statementStart_ = false;  // until the character that ends the declaration
         if (auto found = declaration()) return found;
         continue;
@@ -128,7 +169,7 @@ class Scanner {
         skipString();
         continue;
       }
-      if (text_.substr(at_).starts_with("/*")) break;  // a comment ends the value here
+      if (c == '/' && text_.substr(at_).starts_with("/*")) break;  // a comment ends the value here
       if (c == '(') ++depth;
       if (c == ')' && depth > 0) --depth;
       if (depth == 0 && (c == ';' || c == '{' || c == '}')) break;
@@ -167,12 +208,12 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, D
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Scanner scanner(text, dialect);
-  std::unordered_set<std::string_view> seen;
+  NameSet seen;
   std::vector<PaletteColor> colors;
   std::int64_t imported = 0;
   while (const auto declaration = scanner.next()) {
     const auto rgba = cssColor(declaration->value);
-    if (!rgba || !seen.insert(declaration->name).second) continue;
+    if (!rgba || !seen.insert(declaration->name)) continue;
     ++imported;
     if (colors.size() == options.maximumColors) continue;
     colors.emplace_back(platform::unicode::repairedUTF8(declaration->name),
