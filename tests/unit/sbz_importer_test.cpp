@@ -42,6 +42,7 @@ TEST(SBZImporter, MaterialsInTheBooksOrder) {
                "<values model=\"HSV\">0 1 1</values><values model=\"sRGB\">0 1 0</values>"
                "<values model=\"sRGB\">1 1 1</values>") +
       material("<dc:identifier>unconverted</dc:identifier>", "<values model=\"YIQ\">0.5 0 0</values>") +
+      material("<dc:identifier>\n cmy \n</dc:identifier>", "<values model=\"CMY\">0 0.5 1</values>") +
       material("<dc:identifier>short</dc:identifier>", "<values model=\"sRGB\">1 1</values>") +
       material("<dc:identifier>not numbers</dc:identifier>", "<values model=\"sRGB\">1 x 1</values>") +
       material("<dc:identifier>never shown</dc:identifier>", "<values model=\"sRGB\">1 1 1</values>") +
@@ -50,13 +51,13 @@ TEST(SBZImporter, MaterialsInTheBooksOrder) {
       "<swatch material=\"cmyk\"/><group><swatch material=\"lab\"/></group></group><break/>"
       "<swatch material=\"rgb\"/><swatch material=\"missing\"/><swatch material=\"unconverted\"/>"
       "<swatch material=\"short\"/><swatch material=\"not numbers\"/><swatch material=\"first usable\"/>"
-      "<swatch material=\"rgb\"/></book></SwatchBook>";
+      "<swatch material=\"rgb\"/><swatch material=\" cmy\"/></book></SwatchBook>";
   const ImportResult result = SBZImporter::importPalette(sbz(book), "Base");
   EXPECT_EQ(result.sourceFormat, "SwatchBooker");
   EXPECT_EQ(result.palette.name, "Book");
   EXPECT_EQ(summary(result), (std::vector<std::string>{"Titled=#0000FF", "cmyk=#800000", "lab=#FFFFFF", "rgb=#FF8000",
-                                                       "first usable=#00FF00", "rgb=#FF8000"}));
-  EXPECT_EQ(result.importedCount, 6);
+                                                       "first usable=#00FF00", "rgb=#FF8000", "cmy=#FF8000"}));
+  EXPECT_EQ(result.importedCount, 7);
   EXPECT_EQ(SBZImporter::importPalette(sbz(book), "Base", {.maximumColors = 1}).palette.colors.size(), 1u);
 
   // Without a book every material shows, in the materials' order.

@@ -62,6 +62,10 @@ std::optional<std::string> valuesHex(const XMLElement& values) {
     if (!readNumbers(values.text(), std::span(v).first(3))) return std::nullopt;
     return ColorEngine::hex({v[0], v[1], v[2], 1.0});
   }
+  if (model == "CMY") {
+    if (!readNumbers(values.text(), std::span(v).first(3))) return std::nullopt;
+    return ColorEngine::hex({1 - v[0], 1 - v[1], 1 - v[2], 1.0});
+  }
   if (model == "CMYK") {
     if (!readNumbers(values.text(), v)) return std::nullopt;
     return ColorEngine::hex({(1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3]), 1.0});
@@ -154,7 +158,9 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
       const auto identifier = metadata ? child(*metadata, "identifier", dublinCore) : std::nullopt;
       materials.push_back({color, std::nullopt});
       // A book names materials by identifier; the first of an identifier wins.
-      if (identifier) byIdentifier.emplace(identifier->text(), materials.size() - 1);
+      if (identifier)
+        byIdentifier.emplace(platform::unicode::trimmingWhitespaceAndNewlines(identifier->text()),
+                             materials.size() - 1);
     }
   }
 
@@ -162,7 +168,8 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   std::vector<std::size_t> order;
   if (const auto book = child(root, "book")) {
     for (const XMLElement swatch : bookSwatches(*book)) {
-      const auto found = byIdentifier.find(swatch.attribute("material").value_or(""));
+      const auto found = byIdentifier.find(
+          platform::unicode::trimmingWhitespaceAndNewlines(swatch.attribute("material").value_or("")));
       if (found != byIdentifier.end()) order.push_back(found->second);
     }
   } else {

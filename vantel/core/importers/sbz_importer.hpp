@@ -11,8 +11,10 @@
 // Reads SwatchBooker books (.sbz): a zip archive whose swatchbook.xml holds
 // the colours as materials and their order as the book. A colour takes the
 // first of its values in a model read here (sRGB and RGB 0..1, Lab from
-// D50, CMYK 0..1 converted naively); one with none of them is skipped.
-// Swatches follow the book, groups flattened and breaks ignored.
+// D50, CMY and CMYK 0..1 converted naively); one with none of them (only
+// HSV, HSL, XYZ, GRAY, YIQ or a named multi-ink model) is skipped, counted
+// nowhere. Swatches follow the book, groups flattened and breaks ignored; a
+// swatch names its material by identifier, white space around it aside.
 namespace vantel::SBZImporter {
 
 /// A SwatchBooker book that cannot be read.
