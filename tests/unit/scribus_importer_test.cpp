@@ -24,7 +24,9 @@ TEST(ScribusImporter, ColorsInEachFormScribusWrites) {
 <SCRIBUSCOLORS Name=" Own name ">
   <COLOR Spot="0" RGB="#ff8000" Register="0" NAME=" Leading space"/>
   <COLOR NAME="Ink" CMYK="#00ffff80"/>
-  <COLOR NAME="both, RGB first" CMYK="#ff000000" RGB="#123456"/>
+  <COLOR NAME="both hex forms" CMYK="#ff000000" RGB="#123456"/>
+  <COLOR NAME="space and hex" SPACE="RGB" R="1" G="2" B="3" RGB="#123456"/>
+  <COLOR NAME="space broken" SPACE="RGB" R="x" G="2" B="3" RGB="#123456"/>
   <COLOR NAME="1.5 RGB" SPACE="RGB" R="255" G="127.5" B="0"/>
   <COLOR NAME="1.5 CMYK" SPACE="CMYK" C="0" M="100" Y="100" K="50"/>
   <COLOR NAME="1.5 Lab" SPACE="Lab" L="100" A="0" B="0"/>
@@ -40,9 +42,10 @@ TEST(ScribusImporter, ColorsInEachFormScribusWrites) {
   const ImportResult result = ScribusImporter::importPalette(test::bytes(file), "Base");
   EXPECT_EQ(result.sourceFormat, "Scribus");
   EXPECT_EQ(result.palette.name, "Own name");
-  const std::vector<std::string> expected{
-      " Leading space=#FF8000", "Ink=#7F0000", "both, RGB first=#123456", "1.5 RGB=#FF8000", "1.5 CMYK=#800000",
-      "1.5 Lab=#FFFFFF",        "=#ABCDEF",    "Black & White=#FFFFFF"};
+  const std::vector<std::string> expected{" Leading space=#FF8000", "Ink=#7F0000",          "both hex forms=#00FFFF",
+                                          "space and hex=#010203",  "space broken=#123456", "1.5 RGB=#FF8000",
+                                          "1.5 CMYK=#800000",       "1.5 Lab=#FFFFFF",      "=#ABCDEF",
+                                          "Black & White=#FFFFFF"};
   ASSERT_EQ(summary(result).size(), expected.size()) << ::testing::PrintToString(summary(result));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const PaletteColor& color = result.palette.colors[i];
@@ -50,11 +53,11 @@ TEST(ScribusImporter, ColorsInEachFormScribusWrites) {
     EXPECT_TRUE(test::hexNear(color.hex, expected[i].substr(expected[i].find('=') + 1))) << expected[i];
     EXPECT_EQ(color.opacity, 1.0);
   }
-  EXPECT_EQ(result.importedCount, 8);
+  EXPECT_EQ(result.importedCount, 10);
 
   const ImportResult few = ScribusImporter::importPalette(test::bytes(file), "Base", {.maximumColors = 2});
   EXPECT_EQ(few.palette.colors.size(), 2u);
-  EXPECT_EQ(few.importedCount, 8);
+  EXPECT_EQ(few.importedCount, 10);
 
   const ImportResult unnamed = ScribusImporter::importPalette(test::bytes("<SCRIBUSCOLORS Name=\"  \"/>"), "Base name");
   EXPECT_EQ(unnamed.palette.name, "Base name");

@@ -54,13 +54,10 @@ std::string cmykHex(double c, double m, double y, double k) {
 }
 
 // The colour's sRGB hex text; nothing for a colour without a usable value.
+// As Scribus itself reads them: the SPACE form first, which later versions
+// write beside the hex form and which holds more precision, then CMYK, then
+// RGB.
 std::optional<std::string> colorHex(const platform::XMLElement& color) {
-  if (const auto rgb = color.attribute("RGB")) {
-    if (const auto v = hexBytes(*rgb, 3)) return srgbHex((*v)[0], (*v)[1], (*v)[2]);
-  }
-  if (const auto cmyk = color.attribute("CMYK")) {
-    if (const auto v = hexBytes(*cmyk, 4)) return cmykHex((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
-  }
   const std::string_view space = color.attribute("SPACE").value_or("");
   if (space == "RGB") {
     const auto r = number(color, "R"), g = number(color, "G"), b = number(color, "B");
@@ -74,6 +71,12 @@ std::optional<std::string> colorHex(const platform::XMLElement& color) {
       const auto rgb = platform::sRGBFromLabD50(*l, *a, *b);
       return srgbHex(rgb[0], rgb[1], rgb[2]);
     }
+  }
+  if (const auto cmyk = color.attribute("CMYK")) {
+    if (const auto v = hexBytes(*cmyk, 4)) return cmykHex((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+  }
+  if (const auto rgb = color.attribute("RGB")) {
+    if (const auto v = hexBytes(*rgb, 3)) return srgbHex((*v)[0], (*v)[1], (*v)[2]);
   }
   return std::nullopt;
 }

@@ -12,7 +12,7 @@
 // element with a usable value becomes a palette colour of its NAME, in
 // document order. "RGB" is sRGB, "CMYK" is converted naively; the SPACE
 // forms later versions write (R G B 0..255, C M Y K 0..100, Lab from D50)
-// are read when neither is there.
+// come first, then CMYK, then RGB, as Scribus reads them.
 namespace vantel::ScribusImporter {
 
 /// A Scribus swatch file that cannot be read.
