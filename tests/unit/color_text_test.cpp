@@ -48,6 +48,10 @@ TEST(ColorText, CSSColorFourFunctions) {
       {"color(display-p3 0.5 0.5 0.5)", "#808080", 1},
       {"color(display-p3 0.2 0.8 0.3)", "#00CD44", 1},
       {"color( display-p3 1 1 1 )", "#FFFFFF", 1},
+      {"color(srgb-linear 0.2158605 0.2158605 0.2158605)", "#808080", 1},
+      {"color(xyz-d65 0.4123908 0.2126390 0.0193308)", "#FF0000", 1},  // sRGB red
+      {"color(xyz 0.9504559 1 1.0890578)", "#FFFFFF", 1},
+      {"color(xyz-d50 0.4360747 0.2225045 0.0139322)", "#FF0000", 1},
       // numbers beyond a double clamp as CSS clamps them
       {"rgb(1e999 0 0)", "#FF0000", 1},
       {"rgb(-1e999 1e-999 0)", "#000000", 1},
@@ -69,7 +73,8 @@ TEST(ColorText, WhatCSSDoesNotWrite) {
            "lab(50 40deg 30)",            // an angle where a number belongs
            "hwb(30, 20%, 10%)",           //
            "oklab(0.5 0.1)",              //
-           "color(rec2020 1 0 0)",        // a space not read here
+           "color(rec2020 1 0 0)",        // spaces not read here
+           "color(a98-rgb 1 0 0)",        //
            "color(1 0 0)",                // no space at all
            "color(srgb 1 0 0 0)",         //
            "color(display-p3, 1, 0, 0)",  //

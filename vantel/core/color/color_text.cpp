@@ -346,7 +346,8 @@ std::optional<RGBA> hwbFunction(const Arguments& args) {
   return RGBA{channel(0), channel(8), channel(4), *alpha};
 }
 
-// color(srgb …) and color(display-p3 …): numbers, or percentages of 1.
+// color() in srgb, display-p3, srgb-linear and the XYZ spaces: numbers, or
+// percentages of 1.
 std::optional<RGBA> colorFunction(std::string_view space, const Arguments& args) {
   if (args.legacy) return std::nullopt;
   std::array<double, 3> encoded;
@@ -364,6 +365,10 @@ std::optional<RGBA> colorFunction(std::string_view space, const Arguments& args)
   if (space == "srgb") return gamutMappedSRGB(encoded, *alpha);
   if (space == "display-p3")
     return gamutMappedSRGB(encodedFromLinear(linearSRGBFromLinearDisplayP3(linearFromEncoded(encoded))), *alpha);
+  if (space == "srgb-linear") return gamutMappedSRGB(encodedFromLinear(encoded), *alpha);
+  if (space == "xyz" || space == "xyz-d65")
+    return gamutMappedSRGB(encodedFromLinear(linearSRGBFromXYZD65(encoded)), *alpha);
+  if (space == "xyz-d50") return gamutMappedSRGB(encodedFromLinear(linearSRGBFromXYZD50(encoded)), *alpha);
   return std::nullopt;
 }
 

@@ -9,8 +9,8 @@ namespace vantel::ColorEngine {
 
 /// Reads one colour as CSS Color 4 writes it: hex ("#RGB", "#RGBA",
 /// "#RRGGBB", "#RRGGBBAA"), a named colour or "transparent", rgb()/rgba(),
-/// hsl()/hsla(), hwb(), lab(), lch(), oklab(), oklch() and color() in srgb
-/// or display-p3 (commas where CSS allows them, "/ alpha", percentages,
+/// hsl()/hsla(), hwb(), lab(), lch(), oklab(), oklch() and color() in srgb,
+/// display-p3, srgb-linear, xyz, xyz-d65 or xyz-d50 (commas where CSS allows them, "/ alpha", percentages,
 /// deg/grad/rad/turn, "none"), white space around it aside. Numbers beyond
 /// a double's range are its largest; a colour outside sRGB is mapped into it
 /// as CSS maps it for display. The result is sRGB, each component 0...1, `a`

@@ -95,13 +95,17 @@ Triple linearSRGBFromLinearDisplayP3(const Triple& linear) {
   return times(xyzToLinearSRGB, times(displayP3ToXYZ, linear));
 }
 
+Triple linearSRGBFromXYZD65(const Triple& xyz) { return times(xyzToLinearSRGB, xyz); }
+
+Triple linearSRGBFromXYZD50(const Triple& xyz) { return times(xyzToLinearSRGB, times(d50ToD65, xyz)); }
+
 OKLab okLabFromLabD50(double l, double a, double b) {
   constexpr double kappa = 24389.0 / 27, epsilon = 216.0 / 24389;
   const double fy = (l + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
   auto inverse = [&](double f) { return f * f * f > epsilon ? f * f * f : (116 * f - 16) / kappa; };
   const Triple xyzD50{inverse(fx) * d50White[0], (l > kappa * epsilon ? fy * fy * fy : l / kappa) * d50White[1],
                       inverse(fz) * d50White[2]};
-  return okLabFromLinearSRGB(times(xyzToLinearSRGB, times(d50ToD65, xyzD50)));
+  return okLabFromLinearSRGB(linearSRGBFromXYZD50(xyzD50));
 }
 
 RGBA gamutMappedSRGB(const OKLab& origin, double alpha) {

@@ -20,6 +20,10 @@ std::array<double, 3> linearFromEncoded(const std::array<double, 3>& encoded);
 /// Gamma-encoded components of linear-light ones, extended the same way.
 std::array<double, 3> encodedFromLinear(const std::array<double, 3>& linear);
 std::array<double, 3> linearSRGBFromLinearDisplayP3(const std::array<double, 3>& linear);
+/// Linear sRGB of CIE XYZ relative to the D65 white, or to D50 (adapted
+/// with Bradford's transform, as CSS adapts it).
+std::array<double, 3> linearSRGBFromXYZD65(const std::array<double, 3>& xyz);
+std::array<double, 3> linearSRGBFromXYZD50(const std::array<double, 3>& xyz);
 
 OKLab okLabFromLinearSRGB(const std::array<double, 3>& linear);
 /// CIE Lab relative to D50, as CSS's lab() and lch() give it.
