@@ -83,6 +83,7 @@ TEST(VantelCLIParts, FormatsAreToldFromTheirSignatures) {
       {"\x04\x0btypedstream\x81\xe8\x03", "clr"},
       {zip({"mimetype", "colorset.xml", "profiles.xml"}), "kpl"},
       {zip({"Swatches.json"}), "swatches"},
+      {zip({"swatchbook.xml"}), "sbz"},
       {zip({"word/document.xml"}), std::nullopt},
       {zip({"colorset.xml"}, 0), std::nullopt},  // the end record counts no entries
       {zip({"colorset.xml"}, 500), "kpl"},       // found before the count runs out
@@ -93,6 +94,10 @@ TEST(VantelCLIParts, FormatsAreToldFromTheirSignatures) {
       {"[]", "color-palette"},
       {"<?xml version=\"1.0\"?>\n<office:color-table xmlns:office=\"x\"/>", "soc"},
       {"<?xml version=\"1.0\"?>\n<svg/>", std::nullopt},
+      {"<?xml version=\"1.0\"?>\n<SCRIBUSCOLORS Name=\"x\">", "xml"},
+      {"<SCRIBUSCOLORS>", "xml"},
+      {"<SCRIBUSCOLORSX/>", std::nullopt},
+      {"<SCRIBUSCOLORS", std::nullopt},
       {std::string("\0\1\0\2", 4), std::nullopt},  // a Photoshop swatch file has no signature
       {"JASC-PAL\r\n0100\r\n16\r\n", "pal"},
       {"\xEF\xBB\xBFJASC-PAL\n", "pal"},

@@ -483,12 +483,17 @@ TEST(VantelCLI, ColourTextsAsPeopleTypeThem) {
       {"hsl(3.14159265rad 100% 50%)", "#00FFFF", "1"},
       {"hsl(-90 100 50)", "#8000FF", "1"},
       {"hsl(none 0% 50%)", "#808080", "1"},
-      // oklch(): numbers or percentages (100% chroma is 0.4), none, gamut clipping
+      // oklch(): numbers or percentages (100% chroma is 0.4), none, mapped into sRGB as CSS maps it
       {"oklch(1 0 0)", "#FFFFFF", "1"},
       {"oklch(0% 0 none)", "#000000", "1"},
       {"oklch(62.8% 0.2577 29.23 / 0.5)", "#FF0000", "0.5"},
       {"oklch(73.19% 46.45% 52.98deg)", "#FF8000", "1"},
-      {"oklch(0.7 0.5 140)", "#00D500", "1"},  // linear (-0.27, 0.66, -0.21)
+      {"oklch(0.7 0.5 140)", "#14C000", "1"},  // chroma lost at the same lightness, not each channel clipped
+      {"oklch(0 1e10 30)", "#000000", "1"},
+      // CSS Color 4's other forms
+      {"lab(50% 40 30)", "#BB5846", "1"},
+      {"color(display-p3 1 0 0)", "#FF0B0C", "1"},
+      {"rgb(1e999 0 0)", "#FF0000", "1"},
   };
   for (const auto& c : colours) {
     const auto result = vantel({"color", "--json", c.text});
@@ -518,12 +523,11 @@ TEST(VantelCLI, ColourTextsAsPeopleTypeThem) {
       "rgb(none, 0, 0)",
       "rgb(1 2 3 / 4 / 5)",
       "rgb(nan 0 0)",
-      "rgb(1e999 0 0)",
       "hsl(30, 100, 50)",
       "hsl(30% 100% 50%)",
       "oklch(0.5, 0.1, 30)",
       "oklch(0.5 0.1 30px)",
-      "lab(50 20 30)",
+      "lab(50, 20, 30)",
       "#\uff11\uff12\uff13\uff14\uff15\uff16",
       "red\x1b[2J",
   };

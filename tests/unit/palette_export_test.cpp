@@ -18,7 +18,8 @@ TEST(PaletteFileFormat, Vocabulary) {
   EXPECT_EQ(rows,
             (std::vector<std::string>{"color-palette|Palette document|color-palette", "gpl|GIMP palette|gpl",
                                       "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco",
-                                      "pal|JASC palette|pal", "hex|Hex palette|hex", "txt|Paint.NET palette|txt"}));
+                                      "pal|JASC palette|pal", "hex|Hex palette|hex", "txt|Paint.NET palette|txt",
+                                      "scribus|Scribus swatches|xml"}));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("gpl"), PaletteFileFormat(PaletteFileFormat::gpl));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("GPL"), std::nullopt);
 }
@@ -41,7 +42,7 @@ TEST(PaletteExport, OutputFormatByExtension) {
       {"scss", ExportFormat::scss},
       {"js", ExportFormat::tailwind},
       {"swift", ExportFormat::swift},
-      {"xml", ExportFormat::androidXML},
+      {"XML", PaletteFileFormat::scribus},  // Android XML goes by its name
       // No writer owns these: read-only formats, labels that are no
       // extension, and nothing at all.
       {"clr", std::nullopt},
@@ -72,6 +73,7 @@ TEST(PaletteExport, EachFormatWritesItsOwnKindOfFile) {
       {PaletteFileFormat::gpl, "GIMP Palette\n"},
       {PaletteFileFormat::ase, "ASEF"},
       {PaletteFileFormat::aco, {"\0\1\0\1", 4}},
+      {PaletteFileFormat::scribus, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCRIBUSCOLORS Name=\"Sunset\">"},
       {ExportFormat::json, "[\n  {\n    \"name\" : \"Orange\""},
       {ExportFormat::css, "@charset"},
       {ExportFormat::scss, "// Sunset\n\n$orange"},

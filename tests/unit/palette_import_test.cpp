@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
+#include "vantel/core/importers/scribus_importer.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -144,6 +146,44 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
       EXPECT_EQ(some.palette.colors[i].name, all.palette.colors[i].name) << c.extension;
     }
   }
+}
+
+// Scribus files go by ".xml" and style sheets by their dialect's extension;
+// each reader refuses what is not its format with its own error.
+TEST(PaletteImport, ScribusSwatchBookerAndStyleSheetsByExtension) {
+  test::TemporaryFolder folder;
+  test::writeText(folder.file("Swatches.XML"), "<SCRIBUSCOLORS><COLOR NAME=\"a\" RGB=\"#102030\"/></SCRIBUSCOLORS>");
+  test::writeText(folder.file("plain.xml"), "<?xml version=\"1.0\"?><project/>");
+  test::writeText(folder.file("Sheet.Css"), "$a: #000000; --b: #112233;");
+  test::writeText(folder.file("Sheet.SCSS"), "$a: #000000; --b: #112233;");
+  const std::string book =
+      "<SwatchBook><materials><color><values model=\"sRGB\">1 0 0</values></color></materials>"
+      "</SwatchBook>";
+  {
+    std::ofstream out(folder.file("Book.sbz"), std::ios::binary);
+    const platform::Data zip = test::zipArchive({{"swatchbook.xml", test::bytes(book)}});
+    out.write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
+  }
+  const struct {
+    const char* file;
+    const char* format;
+    std::size_t count;
+  } cases[] = {
+      {"Swatches.XML", "Scribus", 1},
+      {"Book.sbz", "SwatchBooker", 1},
+      {"Sheet.Css", "CSS", 1},  // "$a" is no variable in CSS
+      {"Sheet.SCSS", "CSS", 2},
+  };
+  for (const auto& c : cases) {
+    for (const bool bounded : {false, true}) {
+      const ImportResult result = bounded ? PaletteFileService::import(platform::URL::fileURL(folder.file(c.file)),
+                                                                       ImportOptions{.convertLab = true})
+                                          : importPath(folder.file(c.file));
+      EXPECT_EQ(result.sourceFormat, c.format) << c.file;
+      EXPECT_EQ(result.palette.colors.size(), c.count) << c.file;
+    }
+  }
+  EXPECT_THROW(importPath(folder.file("plain.xml")), ScribusImporter::ScribusError);
 }
 
 TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "vantel/cli/color_input.hpp"
+#include "vantel/core/color/color_text.hpp"
 #include "vantel/cli/commands.hpp"
 #include "vantel/cli/failures.hpp"
 #include "vantel/cli/numbers.hpp"
@@ -31,7 +31,7 @@ void color(const std::string& text, const std::optional<std::string>& opacityTex
   }
   const auto colorSpace = PaletteColorSpace::fromRawValue(space);
   if (!colorSpace) throw UsageFailure("unknown colour space \"" + space + "\" (srgb, displayP3 or genericRGB)");
-  const auto rgba = readColor(text);
+  const auto rgba = ColorEngine::readColor(text);
   if (!rgba) throw std::runtime_error("not a colour: " + text);
 
   // Through the constructor: the hex text is normalised and the opacity

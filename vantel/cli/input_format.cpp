@@ -20,11 +20,12 @@ std::optional<std::uint32_t> littleEndian(std::span<const std::uint8_t> bytes, s
   return value;
 }
 
-enum class ZipKind { none, krita, procreate };
+enum class ZipKind { none, krita, procreate, swatchBooker };
 
 ZipKind kindOfEntry(std::string_view name) {
   if (name == "colorset.xml") return ZipKind::krita;
   if (name == "Swatches.json") return ZipKind::procreate;
+  if (name == "swatchbook.xml") return ZipKind::swatchBooker;
   return ZipKind::none;
 }
 
@@ -61,6 +62,16 @@ ZipKind zipKind(std::span<const std::uint8_t> bytes) {
   return ZipKind::none;
 }
 
+// A Scribus swatch file's root start tag among the first bytes, which
+// begin with markup; the reader itself checks that it is the root.
+bool isScribusRoot(std::string_view head) {
+  constexpr std::string_view name = "<SCRIBUSCOLORS";
+  const std::size_t at = head.find(name);
+  if (at == std::string_view::npos || at + name.size() >= head.size()) return false;
+  const char after = head[at + name.size()];
+  return after == ' ' || after == '>' || after == '/' || after == '\t' || after == '\r' || after == '\n';
+}
+
 }  // namespace
 
 std::optional<std::string> recognisedExtension(std::span<const std::uint8_t> bytes) {
@@ -75,6 +86,7 @@ std::optional<std::string> recognisedExtension(std::span<const std::uint8_t> byt
     switch (zipKind(bytes)) {
       case ZipKind::krita: return "kpl";
       case ZipKind::procreate: return "swatches";
+      case ZipKind::swatchBooker: return "sbz";
       case ZipKind::none: return std::nullopt;
     }
   }
@@ -86,6 +98,7 @@ std::optional<std::string> recognisedExtension(std::span<const std::uint8_t> byt
   if (start == std::string_view::npos) return std::nullopt;
   if (head[start] == '{' || head[start] == '[') return "color-palette";
   if (head[start] == '<' && head.find(":color-table") != std::string_view::npos) return "soc";
+  if (head[start] == '<' && isScribusRoot(head)) return "xml";
   return std::nullopt;
 }
 

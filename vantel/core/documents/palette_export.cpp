@@ -8,6 +8,7 @@
 #include "vantel/core/exporters/hex_writer.hpp"
 #include "vantel/core/exporters/paint_net_writer.hpp"
 #include "vantel/core/exporters/pal_writer.hpp"
+#include "vantel/core/exporters/scribus_writer.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::PaletteFileService {
@@ -40,6 +41,7 @@ platform::Data exportData(const Palette& palette, OutputFormat format) {
     case PaletteFileFormat::pal: return PaletteWriters::palData(palette);
     case PaletteFileFormat::hex: return PaletteWriters::hexData(palette);
     case PaletteFileFormat::txt: return PaletteWriters::paintNETData(palette);
+    case PaletteFileFormat::scribus: return PaletteWriters::scribusData(palette);
     case PaletteFileFormat::colorPalette: break;
   }
   return encode(palette);

@@ -17,6 +17,7 @@ constexpr Names names[] = {
     {"pal", "JASC palette", "pal"},
     {"hex", "Hex palette", "hex"},
     {"txt", "Paint.NET palette", "txt"},
+    {"scribus", "Scribus swatches", "xml"},
 };
 
 }  // namespace
