@@ -15,11 +15,10 @@ TEST(PaletteFileFormat, Vocabulary) {
     rows.push_back(std::string(format.id()) + "|" + std::string(format.displayName()) + "|" +
                    std::string(format.fileExtension()));
   }
-  EXPECT_EQ(rows,
-            (std::vector<std::string>{"color-palette|Palette document|color-palette", "gpl|GIMP palette|gpl",
-                                      "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco",
-                                      "pal|JASC palette|pal", "hex|Hex palette|hex", "txt|Paint.NET palette|txt",
-                                      "scribus|Scribus swatches|xml"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"color-palette|Palette document|color-palette", "gpl|GIMP palette|gpl",
+                                            "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco",
+                                            "pal|JASC palette|pal", "hex|Hex palette|hex", "txt|Paint.NET palette|txt",
+                                            "scribus|Scribus swatches|xml"}));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("gpl"), PaletteFileFormat(PaletteFileFormat::gpl));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("GPL"), std::nullopt);
 }
