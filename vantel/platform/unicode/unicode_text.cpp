@@ -214,6 +214,23 @@ std::vector<std::string_view> graphemeClusters(std::string_view text) {
   return clusters;
 }
 
+bool hasEmojiPresentation(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  for (std::int32_t at = 0; at < length;) {
+    if (bytes[at] < 0x80) {
+      ++at;
+      continue;
+    }
+    UChar32 scalar = 0;
+    U8_NEXT(bytes, at, length, scalar);
+    if (scalar == 0xFE0F || scalar == 0x20E3 || u_hasBinaryProperty(scalar, UCHAR_EMOJI_PRESENTATION) ||
+        u_hasBinaryProperty(scalar, UCHAR_REGIONAL_INDICATOR) || u_hasBinaryProperty(scalar, UCHAR_EMOJI_MODIFIER))
+      return true;
+  }
+  return false;
+}
+
 std::vector<std::size_t> lineBreakOpportunities(std::string_view text) {
   std::vector<std::size_t> places;
   text = text.substr(0, std::min<std::size_t>(text.size(), INT32_MAX));

@@ -23,6 +23,11 @@ std::u16string toUTF16(std::string_view text);
 /// UTF-8 text, as views into it.
 std::vector<std::string_view> graphemeClusters(std::string_view text);
 
+/// Whether valid UTF-8 text holds a character that desktops draw as a
+/// colour emoji: one shown as emoji by default, a regional indicator, a
+/// skin tone, a keycap mark or the emoji variation selector.
+bool hasEmojiPresentation(std::string_view text);
+
 /// Where valid UTF-8 text may break into lines by Unicode's line breaking
 /// rules (UAX #14, as ICU's root locale applies them): the byte offsets
 /// after each opportunity's end, the text's end included.
