@@ -279,6 +279,7 @@ std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, i
   for (const std::string_view cluster : unicode::graphemeClusters(text))
     clusterStart[static_cast<std::size_t>(cluster.data() - text.data())] = true;
   for (const std::size_t at : *lineBreaks) lineStart[at] = true;
+  clusterStart[text.size()] = true;  // the end of the last cluster
   // A line is measured without the one space it may end in, which it
   // shows as nothing.
   const auto widthOf = [&](std::size_t begin, std::size_t end) {
