@@ -209,13 +209,14 @@ def samples(build_dir, photo, work, runs, label):
             medians, _ = compare({"vantel": argv, "pixbuf": [pixbuf, "-s", str(size), photo, out]}, runs,
                                  peaks=False, check=False)
             peak = peak_rss_kib(argv, check=False)
+            drawn = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
             loaded = loads_pango(argv)
             pango += loaded
             ratio = medians["vantel"] / medians["pixbuf"]
             ratios.append(ratio)
             name = os.path.relpath(path, SAMPLES)
             print(f"{name[-58:]:<58} {size:>4} {medians['vantel']:>9.2f} {medians['pixbuf']:>9.2f} {ratio:>6.2f} "
-                  f"{peak / 1024:>6.1f} {'yes' if loaded else 'no'}")
+                  f"{peak / 1024:>6.1f} {'yes' if loaded else 'no':<5} {'' if drawn else 'not a palette of a known format'}")
         print(f"at {size}: median ratio {statistics.median(ratios):.2f}, largest {max(ratios):.2f}, "
               f"{pango} of {len(files)} load Pango ({100 * pango / len(files):.1f} of 100)"
               + ("; targets at 256: median at most 0.40, none above 0.60, at most 3 of 100" if size == 256 else ""))
