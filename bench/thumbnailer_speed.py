@@ -203,7 +203,7 @@ def samples(build_dir, photo, work, runs, label):
     print(f"\nshared samples, {label}: {len(files)} files")
     for size in SAMPLE_SIZES:
         print(f"\n{'file':<58} {'size':>4} {'vantel ms':>9} {'pixbuf ms':>9} {'ratio':>6} {'MiB':>6} pango")
-        ratios, pango = [], 0
+        ratios, drawn_ratios, pango = [], [], 0
         for path in files:
             argv = [ours, "-s", str(size), path, out]
             medians, _ = compare({"vantel": argv, "pixbuf": [pixbuf, "-s", str(size), photo, out]}, runs,
@@ -214,10 +214,14 @@ def samples(build_dir, photo, work, runs, label):
             pango += loaded
             ratio = medians["vantel"] / medians["pixbuf"]
             ratios.append(ratio)
+            if drawn:
+                drawn_ratios.append(ratio)
             name = os.path.relpath(path, SAMPLES)
             print(f"{name[-58:]:<58} {size:>4} {medians['vantel']:>9.2f} {medians['pixbuf']:>9.2f} {ratio:>6.2f} "
                   f"{peak / 1024:>6.1f} {'yes' if loaded else 'no':<5} {'' if drawn else 'not a palette of a known format'}")
-        print(f"at {size}: median ratio {statistics.median(ratios):.2f}, largest {max(ratios):.2f}, "
+        print(f"at {size}: median ratio {statistics.median(ratios):.2f} "
+              f"({statistics.median(drawn_ratios or [0]):.2f} over the {len(drawn_ratios)} drawn), "
+              f"largest {max(ratios):.2f}, {sum(r > 0.60 for r in ratios)} above 0.60, "
               f"{pango} of {len(files)} load Pango ({100 * pango / len(files):.1f} of 100)"
               + ("; targets at 256: median at most 0.40, none above 0.60, at most 3 of 100" if size == 256 else ""))
 
