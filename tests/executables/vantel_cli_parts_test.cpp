@@ -178,6 +178,20 @@ TEST(VantelCLIParts, TheJSONStreamLaysOutAsThePlatformWriter) {
   EXPECT_EQ(streamed, test::text(platform::JSONEncoder{true, false}.encode(value)));
 }
 
+// Strings the stream writes as they are, and those it leaves to the
+// platform's escaping, come out as the platform writes them.
+TEST(VantelCLIParts, TheJSONStreamEscapesStringsAsThePlatformWriter) {
+  const std::string texts[] = {"Coral 12", "Caf\u00E9 \u7EA2", "",     "a/b",      "q\"q", "b\\s",      "\x7F",
+                               "\xC2\x85", "\u00A0\u00C2",     "\xFF", "\xE7\xBA", "t\tn", "\U0001F600"};
+  for (const std::string& text : texts) {
+    const std::string streamed = written([&](std::FILE* out) {
+      cli::JSONStream json(out);
+      json.string(text);
+    });
+    EXPECT_EQ(streamed, test::text(platform::JSONEncoder{true, false}.encode(platform::JSONValue(text)))) << text;
+  }
+}
+
 TEST(VantelCLIParts, ColumnWidthsAsTerminalsGiveThem) {
   const struct {
     std::string text;

@@ -94,14 +94,18 @@ TEST(DirectText, DrawsWhatPangoDraws) {
       }
 }
 
-// Names of letters, digits and spaces broken into lines at many widths, as
-// a small random table: words that kern, ligatures, runs of spaces, words
-// longer than a line.
+// Names broken into lines at many widths, as a small random table: words
+// that kern, ligatures, runs of spaces, words longer than a line, and the
+// punctuation, symbols, digits and marks of real palettes' names, with and
+// without spaces around them.
 TEST(DirectText, WrapsAsPangoWraps) {
   if (platform::fonts::configuration() == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
-  const std::string words[] = {"Coral",  "Deep",  "Red",  "Sunset",      "Burnt", "Sienna", "AVATAR",
-                               "Typo",   "ffffl", "Tj",   "WAVE",        "iiii",  "2024",   "x",
-                               "Yellow", "LTyr",  "Ąćęł", "Kilimanjaro", "Ωμέγα"};
+  const std::string words[] = {
+      "Coral",  "Deep",   "Red",  "Sunset",    "Burnt",  "Sienna", "AVATAR",  "Typo",        "ffffl", "Tj",
+      "WAVE",   "iiii",   "2024", "x",         "Yellow", "LTyr",   "Ąćęł",    "Kilimanjaro", "Ωμέγα", "#F8F9FA",
+      "(dark)", "-",      "/",    ",",         "&",      "00",     "19-4052", "50%",         "R:255", "3.5",
+      "a/b",    "x-y",    "—",    "C=0,M=100", "é",      "\"Q\"",  "[1]",     "'s",          "Ā.",    "+",
+      "…",      "$12.50", "«Né»", "№5",        "°C",     "a_b",    "!?",      "~",           "(R)"};
   const double sizes[] = {9, 11, 14, 10.5};
   std::uint32_t seed = 1;
   const auto next = [&seed](std::uint32_t below) {
@@ -109,26 +113,29 @@ TEST(DirectText, WrapsAsPangoWraps) {
     return (seed >> 8) % below;
   };
   int wrapped = 0;
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 600; ++round) {
     std::string text = next(12) == 0 ? " " : "";
     for (std::uint32_t word = 0, count = 1 + next(4); word < count; ++word) {
-      if (word > 0) text += std::string(1 + (next(4) == 0) + (next(8) == 0), ' ');
+      if (word > 0 && next(5) != 0) text += std::string(1 + (next(4) == 0) + (next(8) == 0), ' ');
       text += words[next(std::size(words))];
     }
     if (next(8) == 0) text += " ";
     const Font font = next(4) == 0 ? Font::boldSystemFont(sizes[next(4)]) : Font::systemFont(sizes[next(4)]);
     const Placement place{next(3) == 0 ? 2.0 : 1.0, 4 + next(4) * 0.25, 6 + next(120) + next(4) * 0.25};
     if (platform::directtext::wrap(text, font, static_cast<int>(*place.width * 1024), 100)) ++wrapped;
-    const auto direct = pixels(text, font, place, 150);
+    // Most in a rectangle that holds every line, some in one that cuts them.
+    const double height = next(3) == 0 ? 6 + next(30) + next(4) * 0.25 : 150;
+    const auto direct = pixels(text, font, place, height);
     std::vector<std::uint32_t> pango;
     {
       PangoOnly only;
-      pango = pixels(text, font, place, 150);
+      pango = pixels(text, font, place, height);
     }
     EXPECT_TRUE(direct == pango) << "\"" << text << "\" at " << font.pointSize << (font.bold ? " bold" : "")
-                                 << ", scale " << place.scale << ", x " << place.x << ", width " << *place.width;
+                                 << ", scale " << place.scale << ", x " << place.x << ", width " << *place.width
+                                 << ", height " << height;
   }
-  EXPECT_GT(wrapped, 200);  // the table exercises the wrapping, not Pango alone
+  EXPECT_GT(wrapped, 400);  // the table exercises the wrapping, not Pango alone
 }
 
 TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
@@ -150,13 +157,23 @@ TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
       std::string("nul\0", 4),
   };
   for (const std::string& text : others) EXPECT_FALSE(platform::directtext::shape(text, Font::systemFont(9))) << text;
-  // Punctuation and marks break otherwise; long texts and those with more
-  // lines than asked for are Pango's too.
+  // Where Pango's breaks differ from Unicode's rules (a number after a
+  // separator after a letter, a hyphen that begins a word, a mark on a
+  // digit or a space), at a no-break space, and in long texts, wrapping is
+  // Pango's too.
   for (const std::string& text :
-       {std::string("Red-Orange"), std::string("Red, Orange"), std::string("e\u0301 e"), std::string(300, 'a')})
+       {std::string("Size a.5 wide"), std::string("Red -Orange"), std::string("1\u0301 2"), std::string("e \u0301 e"),
+        std::string("Deep\u00A0Red Sunset"), std::string(300, 'a')})
     EXPECT_FALSE(platform::directtext::wrap(text, Font::systemFont(9), 20 * 1024, 100)) << text;
-  EXPECT_FALSE(platform::directtext::wrap("Deep Red Sunset", Font::systemFont(9), 20 * 1024, 2));
-  EXPECT_TRUE(platform::directtext::wrap("Deep Red Sunset", Font::systemFont(9), 20 * 1024, 6));
+  for (const std::string& text : {std::string("Red-Orange"), std::string("Gray 00 #F8F9FA"), std::string("Blue (dark)"),
+                                  std::string("R&D / 3.5, e\u0301")})
+    EXPECT_TRUE(platform::directtext::wrap(text, Font::systemFont(9), 20 * 1024, 100)) << text;
+  // Only the lines asked for are shaped.
+  const auto firstLines = platform::directtext::wrap("Deep Red Sunset", Font::systemFont(9), 20 * 1024, 2);
+  ASSERT_TRUE(firstLines);
+  EXPECT_EQ(firstLines->size(), 2u);
+  EXPECT_EQ(platform::directtext::wrap("Deep Red Sunset", Font::systemFont(9), 20 * 1024, 6)->size(),
+            5u);  // "Sunset" is broken too
   EXPECT_FALSE(platform::directtext::shape("Warm Sunset", Font{"DejaVu Serif", 9, false}));
 }
 

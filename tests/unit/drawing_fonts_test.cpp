@@ -91,7 +91,7 @@ TEST(DrawingFonts, ATextTheFacesCoverLooksTheSameOnTheInstalledFonts) {
       {"Warm Sunset", Font::boldSystemFont(14)},
       {"12 colors", Font::systemFont(11)},
       {"Sunset Orange, a label long enough to wrap twice over", Font::systemFont(9)},
-      {"Caf\u00E9 \u0152uvre \u2211 \u0416 \u2600\uFE0F", Font::systemFont(9)},
+      {"Caf\u00E9 \u0152uvre \u2211 \u0416 \u2600", Font::systemFont(9)},
       {"Caf\u00E9 \u0152uvre \u2211 \u0416", Font::boldSystemFont(9)},
   };
   for (const auto& c : cases) {

@@ -286,26 +286,38 @@ TEST(DrawingFonts, NamesInOtherScriptsFallBackToInstalledFonts) {
 }
 
 // Emoji come from the colour emoji font, in colour and at the text's size,
-// in the title and in labels alike.
+// in the title and in labels alike: also those the system face has a
+// monochrome glyph for (a face, a cup), as desktops draw them.
 TEST(PalettePreviewRenderer, EmojiInNamesDrawInColourAtTheTextSize) {
   if (!std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"))
     GTEST_SKIP() << "no colour emoji font is installed (scripts/install-deps.sh installs fonts-noto-color-emoji)";
-  // A grey swatch, so that any colour in the picture is an emoji's.
-  const Palette palette("Fruit \U0001F353", {PaletteColor("Berry \U0001F34B", "#808080")});
-  const test::PNGPixels png(PalettePreviewRenderer::render(palette, {256, 256}).pngData());
-  // The title's line box above its drawing point, and the label's first line below the swatch's top.
-  const auto inTitleLine = [](int x, int y) { return x >= 12 && x < 132 && y >= 220 && y < 240; };
-  const auto inLabelLine = [](int x, int y) { return x >= 18 && x < 138 && y >= 170 && y < 194; };
-  int inTitle = 0, inLabel = 0, elsewhere = 0;
-  for (int x = 0; x < 256; ++x)
-    for (int y = 0; y < 256; ++y) {
-      const auto [r, g, b] = png.at(x, y);
-      if (std::max({r, g, b}) - std::min({r, g, b}) < 48) continue;  // grey: text, background, swatch
-      ++(inTitleLine(x, y) ? inTitle : inLabelLine(x, y) ? inLabel : elsewhere);
-    }
-  EXPECT_GT(inTitle, 20);
-  EXPECT_GT(inLabel, 10);
-  EXPECT_EQ(elsewhere, 0);  // no emoji at its bitmap's size, spilling over the picture
+  const struct {
+    const char* title;
+    const char* label;
+  } cases[] = {
+      {"Fruit \U0001F353", "Berry \U0001F34B"},
+      {"Smile \U0001F600", "Lightning \u26A1"},
+      {"Heart \u2764\uFE0F", "Flag \U0001F1EB\U0001F1F7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    // A grey swatch, so that any colour in the picture is an emoji's.
+    const Palette palette(c.title, {PaletteColor(c.label, "#808080")});
+    const test::PNGPixels png(PalettePreviewRenderer::render(palette, {256, 256}).pngData());
+    // The title's line box above its drawing point, and the label's first line below the swatch's top.
+    const auto inTitleLine = [](int x, int y) { return x >= 12 && x < 132 && y >= 220 && y < 240; };
+    const auto inLabelLine = [](int x, int y) { return x >= 18 && x < 138 && y >= 170 && y < 194; };
+    int inTitle = 0, inLabel = 0, elsewhere = 0;
+    for (int x = 0; x < 256; ++x)
+      for (int y = 0; y < 256; ++y) {
+        const auto [r, g, b] = png.at(x, y);
+        if (std::max({r, g, b}) - std::min({r, g, b}) < 48) continue;  // grey: text, background, swatch
+        ++(inTitleLine(x, y) ? inTitle : inLabelLine(x, y) ? inLabel : elsewhere);
+      }
+    EXPECT_GT(inTitle, 20);
+    EXPECT_GT(inLabel, 10);
+    EXPECT_EQ(elsewhere, 0);  // no emoji at its bitmap's size, spilling over the picture
+  }
 }
 
 // The texts as the drawing recorded them: the title, then each label.

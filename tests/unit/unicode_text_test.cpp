@@ -68,4 +68,46 @@ TEST(GraphemeClusters, LeadingClustersCutToTheirFirstScalars) {
         << c.text << " " << c.count << " " << c.scalars;
 }
 
+// Emoji as desktops draw them in colour, and symbols they draw as text.
+TEST(EmojiPresentation, DefaultEmojiFlagsSkinTonesKeycapsAndTheSelector) {
+  const struct {
+    std::string text;
+    bool emoji;
+  } cases[] = {
+      {"Smile \U0001F600", true},
+      {"Coffee \u2615", true},
+      {"Heart \u2764\uFE0F", true},
+      {"\U0001F1EB\U0001F1F7", true},
+      {"1\u20E3", true},
+      {"\U0001F44D\U0001F3FD", true},
+      {"Heart \u2764", false},
+      {"\u00A9 \u00AE \u203C", false},
+      {"Sun \u2600 #1 *", false},
+      {"Caf\u00E9 \u0416 \u6771", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unicode::hasEmojiPresentation(c.text), c.emoji) << c.text;
+}
+
+// Byte offsets where a line may begin, by UAX #14: after spaces, after a
+// hyphen between letters, before an opening bracket after a space, never
+// inside a number with its separators and signs; between text after text
+// the shared iterator must not answer for the one before.
+TEST(LineBreaks, OpportunitiesByUnicodesRules) {
+  const struct {
+    std::string text;
+    std::vector<std::size_t> places;
+  } cases[] = {
+      {"Deep Red", {5, 8}},
+      {"Red-Orange", {4, 10}},
+      {"Blue (dark)", {5, 11}},
+      {"Gray 00 #F8F9FA", {5, 8, 15}},
+      {"$12.50, 3/4", {8, 11}},
+      {"\u00C9t\u00E9 \u00E0", {6, 8}},
+      {"", {}},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) EXPECT_EQ(unicode::lineBreakOpportunities(c.text), c.places) << c.text;
+}
+
 }  // namespace

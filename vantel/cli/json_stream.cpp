@@ -3,11 +3,25 @@
 #include <algorithm>
 
 #include "vantel/platform/foundation/json_writer.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::cli {
 namespace {
 
 constexpr std::size_t bufferSize = std::size_t{1} << 16;
+
+// Whether the encoder would write the text as it is between quotes: valid
+// UTF-8 without controls, DEL, C1 controls (all C2 80 to C2 9F, and any C2
+// is left to it), quotes, backslashes or slashes. Most names are.
+bool writtenAsItIs(std::string_view text) {
+  bool ascii = true;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == '"' || byte == '\\' || byte == '/' || byte == 0x7F || byte == 0xC2) return false;
+    ascii = ascii && byte < 0x80;
+  }
+  return ascii || platform::unicode::isValidUTF8(text);
+}
 
 }  // namespace
 
@@ -58,6 +72,13 @@ void JSONStream::close(char bracket) {
 }
 
 void JSONStream::escaped(std::string_view text) {
+  if (writtenAsItIs(text)) {
+    buffer_ += '"';
+    buffer_.append(text);
+    buffer_ += '"';
+    if (buffer_.size() >= bufferSize) flush();
+    return;
+  }
   const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(text)));
   put(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()));
 }

@@ -105,7 +105,8 @@ void showLine(const GraphicsContext& context, const directtext::Line& line, doub
 }
 
 textlayout::Text layoutText(const std::string& text, const Font& font) {
-  return textlayout::Text{text.data(), text.size(), font.family.c_str(), font.pointSize, font.bold};
+  const bool emoji = !unicode::isASCII(text) && unicode::hasEmojiPresentation(text);
+  return textlayout::Text{text.data(), text.size(), font.family.c_str(), font.pointSize, font.bold, emoji};
 }
 
 void record(std::string_view text, std::variant<Point, Rect> place, const TextAttributes& attributes) {

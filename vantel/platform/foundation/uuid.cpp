@@ -20,19 +20,32 @@ void registerForkHandler() {
   (void)registered;
 }
 
+// xoshiro256** seeded from the system's entropy: an import makes one
+// identifier a colour, and the Mersenne Twister's refills of its 2.5 KB of
+// state took a tenth of reading a large file.
 struct RandomSource {
-  std::mt19937_64 engine;
+  std::uint64_t state[4] = {};
   unsigned generation = ~0u;
+
+  static std::uint64_t rotated(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
   std::uint64_t next() {
     const unsigned current = forkGeneration.load(std::memory_order_relaxed);
     if (generation != current) {
       std::random_device device;
-      std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
-      engine.seed(seed);
+      for (std::uint64_t& word : state) word = (std::uint64_t{device()} << 32) | device();
+      if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;  // the one state that stays put
       generation = current;
     }
-    return engine();
+    const std::uint64_t result = rotated(state[1] * 5, 7) * 9;
+    const std::uint64_t t = state[1] << 17;
+    state[2] ^= state[0];
+    state[3] ^= state[1];
+    state[1] ^= state[2];
+    state[0] ^= state[3];
+    state[2] ^= t;
+    state[3] = rotated(state[3], 45);
+    return result;
   }
 };
 

@@ -16,8 +16,11 @@ namespace {
 // (docs/performance.md, "Fonts").
 // The fallback reads the system's caches and never writes one: /dev/null is
 // the first cache folder, which passes fontconfig's access(W_OK) test and
-// takes no file. Bitmap-only fonts (colour emoji) are scaled to the size
-// asked for, as the system's configuration scales them.
+// takes no file. Pango asks for emoji in the family "emoji", which names
+// the colour emoji fonts first, as the system's configuration does (else a
+// face with a monochrome glyph would be chosen). Bitmap-only fonts (colour
+// emoji) are scaled to the size asked for, as the system's configuration
+// scales them.
 constexpr const char* fallbackText = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -25,6 +28,21 @@ constexpr const char* fallbackText = R"(<?xml version="1.0"?>
   <dir>/usr/local/share/fonts</dir>
   <cachedir>/dev/null</cachedir>
   <cachedir>/var/cache/fontconfig</cachedir>
+  <alias binding="same">
+    <family>emoji</family>
+    <prefer>
+      <family>Noto Color Emoji</family>
+      <family>Apple Color Emoji</family>
+      <family>Segoe UI Emoji</family>
+      <family>Twitter Color Emoji</family>
+      <family>EmojiOne Mozilla</family>
+      <family>Emoji Two</family>
+      <family>JoyPixels</family>
+      <family>Emoji One</family>
+      <family>Noto Emoji</family>
+      <family>Android Emoji</family>
+    </prefer>
+  </alias>
   <match target="font">
     <test name="outline" compare="eq"><bool>false</bool></test>
     <edit name="pixelsizefixupfactor" mode="assign">
@@ -158,9 +176,9 @@ PangoFontMap* fallbackFontMap() {
   return fallback.map;
 }
 
-PangoFontMap* fontMap(std::string_view text, const Font& font) {
+PangoFontMap* fontMap(std::string_view text, const Font& font, bool emoji) {
   const Faces& system = faces();
-  if (system.config != nullptr && font.family == systemFamily() &&
+  if (!emoji && system.config != nullptr && font.family == systemFamily() &&
       covers(font.bold ? system.bold : system.regular, text))
     return facesFontMap();
   return fallbackFontMap();

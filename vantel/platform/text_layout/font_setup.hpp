@@ -31,8 +31,10 @@ PangoFontMap* facesFontMap();
 PangoFontMap* fallbackFontMap();
 
 /// The font map for drawing the text in the font: the faces' when the face
-/// of the font's weight has a glyph for every character, else the fallback.
-PangoFontMap* fontMap(std::string_view text, const Font& font);
+/// of the font's weight has a glyph for every character and the text holds
+/// no emoji (Pango gives those to the emoji family, which only the fallback
+/// holds), else the fallback.
+PangoFontMap* fontMap(std::string_view text, const Font& font, bool emoji = false);
 
 /// Whether every character of the text has a glyph in the system face or a
 /// fallback font.

@@ -19,8 +19,8 @@ std::string (*leadingClusters)(const char*, std::size_t, std::size_t) = nullptr;
 
 // A layout of the text in the font, with fixed rendering options so that a
 // picture does not depend on the desktop's font settings.
-PangoLayout* makeLayout(cairo_t* cr, std::string_view text, const Font& font) {
-  PangoContext* pango = pango_font_map_create_context(fonts::fontMap(text, font));
+PangoLayout* makeLayout(cairo_t* cr, std::string_view text, const Font& font, bool emoji) {
+  PangoContext* pango = pango_font_map_create_context(fonts::fontMap(text, font, emoji));
   pango_cairo_context_set_font_options(pango, textrendering::fontOptions().get());
   pango_cairo_update_context(cr, pango);
 
@@ -38,8 +38,8 @@ PangoLayout* makeLayout(cairo_t* cr, std::string_view text, const Font& font) {
 
 // A layout of the text wrapped at the width. A name gains no character it
 // does not have: Pango would add a hyphen where it breaks a word.
-PangoLayout* makeWrappedLayout(cairo_t* cr, std::string_view text, const Font& font, double width) {
-  PangoLayout* layout = makeLayout(cr, text, font);
+PangoLayout* makeWrappedLayout(cairo_t* cr, std::string_view text, const Font& font, bool emoji, double width) {
+  PangoLayout* layout = makeLayout(cr, text, font, emoji);
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   PangoAttrList* list = pango_attr_list_new();
@@ -95,7 +95,8 @@ LinesInSight inSight(PangoLayout* layout, std::string_view text, double reach) {
 // that the visible lines break as with the whole text: each line Pango
 // breaks costs time in what is left of the text (docs/performance.md,
 // "Texts of any length").
-PangoLayout* layoutInSight(cairo_t* cr, const std::string& text, const Font& font, double width, double visibleHeight) {
+PangoLayout* layoutInSight(cairo_t* cr, const std::string& text, const Font& font, bool emoji, double width,
+                           double visibleHeight) {
   constexpr double linesBelow = 6;  // em
   const double em = font.pointSize;
   const double reach = (visibleHeight + textrendering::inkReach * em) * PANGO_SCALE;
@@ -105,13 +106,13 @@ PangoLayout* layoutInSight(cairo_t* cr, const std::string& text, const Font& fon
     const bool whole = clusters >= static_cast<double>(text.size());
     const std::string head =
         whole ? text : leadingClusters(text.data(), text.size(), static_cast<std::size_t>(clusters));
-    PangoLayout* layout = makeWrappedLayout(cr, head, font, width);
+    PangoLayout* layout = makeWrappedLayout(cr, head, font, emoji, width);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     pango_layout_set_height(layout, static_cast<int>((visibleHeight + linesBelow * em) * PANGO_SCALE));
     LinesInSight sight = inSight(layout, head, reach);
     if (sight.cutInReach) {
       g_object_unref(layout);
-      layout = makeWrappedLayout(cr, head, font, width);
+      layout = makeWrappedLayout(cr, head, font, emoji, width);
       sight = inSight(layout, head, reach);
     }
     if (whole || head.size() == text.size() || sight.lineBelow) return layout;
@@ -145,7 +146,7 @@ void showLayout(cairo_t* cr, PangoLayout* layout, double x, double y, bool whole
 Font fontOf(const Text& text) { return Font{text.family, text.pointSize, text.bold}; }
 
 void drawLine(cairo_t* cr, const Text& text, double x, double bottom, bool wholeScale) {
-  PangoLayout* layout = makeLayout(cr, std::string_view(text.utf8, text.length), fontOf(text));
+  PangoLayout* layout = makeLayout(cr, std::string_view(text.utf8, text.length), fontOf(text), text.emoji);
   pango_layout_set_single_paragraph_mode(layout, TRUE);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
@@ -156,7 +157,8 @@ void drawLine(cairo_t* cr, const Text& text, double x, double bottom, bool whole
 
 void drawWrapped(cairo_t* cr, const Text& text, double x, double top, double width, double visibleHeight,
                  bool wholeScale) {
-  PangoLayout* layout = layoutInSight(cr, std::string(text.utf8, text.length), fontOf(text), width, visibleHeight);
+  PangoLayout* layout =
+      layoutInSight(cr, std::string(text.utf8, text.length), fontOf(text), text.emoji, width, visibleHeight);
   showLayout(cr, layout, x, top, wholeScale);
   g_object_unref(layout);
 }

@@ -20,11 +20,13 @@ struct Text {
   const char* family = nullptr;
   double pointSize = 12;
   bool bold = false;
+  /// Holds an emoji that Pango draws in the emoji font.
+  bool emoji = false;
 };
 
 /// The library's one exported object, found by `symbol`.
 struct Library {
-  static constexpr int currentVersion = 1;
+  static constexpr int currentVersion = 2;
   static constexpr const char* fileName = "libvantel-text-layout.so";
   static constexpr const char* symbol = "vantelTextLayoutLibrary";
 

@@ -23,22 +23,31 @@ struct BreakIteratorClose {
   void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
 };
 
-// Making a break iterator loads rules; each thread keeps one.
+using BreakIterator = std::unique_ptr<UBreakIterator, BreakIteratorClose>;
+
+BreakIterator openIterator(UBreakIteratorType type) {
+  UErrorCode status = U_ZERO_ERROR;
+  BreakIterator made(ubrk_open(type, "", nullptr, 0, &status));
+  if (U_FAILURE(status) || !made) throw std::runtime_error("ICU cannot make a break iterator");
+  return made;
+}
+
+// Making a break iterator loads rules; each thread keeps one of each kind.
 UBreakIterator* characterIterator() {
-  thread_local std::unique_ptr<UBreakIterator, BreakIteratorClose> iterator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBreakIterator, BreakIteratorClose> made(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
-    if (U_FAILURE(status) || !made) throw std::runtime_error("ICU cannot make a character break iterator");
-    return made;
-  }();
+  thread_local const BreakIterator iterator = openIterator(UBRK_CHARACTER);
   return iterator.get();
 }
 
-// Breaks the clusters of `text`, which the iterator reads in place until
-// the end of the scope: it must not keep a pointer to text it does not own.
-class ClusterBreaks {
+UBreakIterator* lineIterator() {
+  thread_local const BreakIterator iterator = openIterator(UBRK_LINE);
+  return iterator.get();
+}
+
+// Breaks `text` with an iterator, which reads it in place until the end of
+// the scope: it must not keep a pointer to text it does not own.
+class Breaks {
  public:
-  explicit ClusterBreaks(std::string_view text) : iterator_(characterIterator()) {
+  explicit Breaks(std::string_view text, UBreakIterator* iterator = characterIterator()) : iterator_(iterator) {
     UErrorCode status = U_ZERO_ERROR;
     text_ = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
     if (U_FAILURE(status)) {
@@ -47,14 +56,14 @@ class ClusterBreaks {
     }
     ubrk_setUText(iterator_, text_, &status);
   }
-  ~ClusterBreaks() {
+  ~Breaks() {
     if (text_ == nullptr) return;
     UErrorCode status = U_ZERO_ERROR;
     ubrk_setText(iterator_, u"", 0, &status);
     utext_close(text_);
   }
-  ClusterBreaks(const ClusterBreaks&) = delete;
-  ClusterBreaks& operator=(const ClusterBreaks&) = delete;
+  Breaks(const Breaks&) = delete;
+  Breaks& operator=(const Breaks&) = delete;
 
   bool opened() const { return text_ != nullptr; }
   std::int32_t first() { return ubrk_first(iterator_); }
@@ -197,12 +206,40 @@ std::vector<std::string_view> graphemeClusters(std::string_view text) {
     }
     return clusters;
   }
-  ClusterBreaks breaks(text);
+  Breaks breaks(text);
   if (!breaks.opened()) return {text};
   std::int32_t start = breaks.first();
   for (std::int32_t end = breaks.next(); end != UBRK_DONE; start = end, end = breaks.next())
     clusters.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
   return clusters;
+}
+
+bool hasEmojiPresentation(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  for (std::int32_t at = 0; at < length;) {
+    if (bytes[at] < 0x80) {
+      ++at;
+      continue;
+    }
+    UChar32 scalar = 0;
+    U8_NEXT(bytes, at, length, scalar);
+    if (scalar == 0xFE0F || scalar == 0x20E3 || u_hasBinaryProperty(scalar, UCHAR_EMOJI_PRESENTATION) ||
+        u_hasBinaryProperty(scalar, UCHAR_REGIONAL_INDICATOR) || u_hasBinaryProperty(scalar, UCHAR_EMOJI_MODIFIER))
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::size_t> lineBreakOpportunities(std::string_view text) {
+  std::vector<std::size_t> places;
+  text = text.substr(0, std::min<std::size_t>(text.size(), INT32_MAX));
+  Breaks breaks(text, lineIterator());
+  if (!breaks.opened()) return places;
+  breaks.first();
+  for (std::int32_t at = breaks.next(); at != UBRK_DONE; at = breaks.next())
+    places.push_back(static_cast<std::size_t>(at));
+  return places;
 }
 
 std::string leadingGraphemeClusters(std::string_view text, std::size_t count, std::size_t scalarsPerCluster) {
@@ -219,7 +256,7 @@ std::string leadingGraphemeClusters(std::string_view text, std::size_t count, st
   if ((kept == count || end == text.size()) && scalarsPerCluster >= 2) return std::string(text.substr(0, end));
 
   std::string out;
-  ClusterBreaks breaks(text);
+  Breaks breaks(text);
   if (!breaks.opened()) return out;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   std::int32_t start = breaks.first();

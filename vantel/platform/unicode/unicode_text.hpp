@@ -23,6 +23,16 @@ std::u16string toUTF16(std::string_view text);
 /// UTF-8 text, as views into it.
 std::vector<std::string_view> graphemeClusters(std::string_view text);
 
+/// Whether valid UTF-8 text holds a character that desktops draw as a
+/// colour emoji: one shown as emoji by default, a regional indicator, a
+/// skin tone, a keycap mark or the emoji variation selector.
+bool hasEmojiPresentation(std::string_view text);
+
+/// Where valid UTF-8 text may break into lines by Unicode's line breaking
+/// rules (UAX #14, as ICU's root locale applies them): the byte offsets
+/// after each opportunity's end, the text's end included.
+std::vector<std::size_t> lineBreakOpportunities(std::string_view text);
+
 /// The first `count` extended grapheme clusters of valid UTF-8 text (all
 /// of it when it has fewer), each cut to its first `scalarsPerCluster`
 /// scalars. It reads no further than the clusters it keeps.

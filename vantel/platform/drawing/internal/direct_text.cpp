@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
+#include <unicode/uchar.h>
 
 #include <atomic>
 #include <clocale>
@@ -12,6 +13,7 @@
 
 #include "vantel/platform/drawing/internal/system_face.hpp"
 #include "vantel/platform/drawing/internal/text_rendering.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::platform::directtext {
 namespace {
@@ -198,36 +200,64 @@ std::optional<Shaper> shaperFor(std::string_view text, const Font& font) {
   return shaper;
 }
 
-// Whether Pango finds its break opportunities in the text as wrap() does:
-// letters, decimal digits and spaces only, so that the text can break only
-// after a run of spaces between words, and between any two characters
-// inside a word too long for its line.
-bool breaksPlainly(std::string_view text) {
-  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      const bool word = byte == ' ' || (byte >= '0' && byte <= '9') || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
-      if (!word) return false;
-      ++i;
-      continue;
-    }
-    // Valid UTF-8 of two or three bytes here: shaperFor let nothing else by.
-    const std::size_t length = byte >= 0xE0 ? 3 : 2;
-    if (i + length > text.size()) return false;
-    char32_t scalar = length == 3 ? byte & 0x0F : byte & 0x1F;
-    for (std::size_t k = 1; k < length; ++k) scalar = (scalar << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    switch (hb_unicode_general_category(unicode, scalar)) {
-      case HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER:
-      case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER:
-      case HB_UNICODE_GENERAL_CATEGORY_TITLECASE_LETTER:
-      case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER:
-      case HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER: break;
-      default: return false;
-    }
-    i += length;
+// The scalar of valid UTF-8 at `at`, and its length in bytes.
+char32_t scalarAt(std::string_view text, std::size_t at, std::size_t& length) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+  if (at + length > text.size()) return 0xFFFD;
+  char32_t scalar = length == 1 ? byte : byte & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) scalar = (scalar << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+  return scalar;
+}
+
+bool isLetter(hb_unicode_general_category_t category) {
+  switch (category) {
+    case HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_TITLECASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_MODIFIER_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER: return true;
+    default: return false;
   }
-  return true;
+}
+
+bool isMark(hb_unicode_general_category_t category) {
+  return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+         category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+// Whether Pango 1.50 finds the line break opportunities of the text where
+// Unicode's rules as ICU applies them do. The two differ only around a
+// number after an infix separator not itself after a number ("a.5": Pango
+// breaks before the 5 by its pairs of classes, ICU reads a number), a
+// hyphen that begins a word other than a number (ICU keeps it with the
+// word, Pango only with a number), and marks on
+// anything but a letter; the tests compare the two on the names of real
+// palettes and on random texts. A no-break space takes Pango too: a line
+// that ends in one would lose its width there.
+bool breaksAsPango(std::string_view text) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  char32_t previous = ' ';
+  int previousClass = U_LB_SPACE, beforePrevious = U_LB_SPACE;
+  bool letterBase = false, wordHyphen = false;
+  for (std::size_t at = 0, length = 1; at < text.size(); at += length) {
+    const char32_t scalar = scalarAt(text, at, length);
+    const int lineClass = u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_LINE_BREAK);
+    if (scalar == 0xA0) return false;
+    if (lineClass == U_LB_NUMERIC && previousClass == U_LB_INFIX_NUMERIC && beforePrevious != U_LB_NUMERIC)
+      return false;
+    if (wordHyphen && lineClass != U_LB_NUMERIC) return false;
+    wordHyphen = (scalar == '-' || scalar == 0x2010) && previous == ' ';
+    if (isMark(hb_unicode_general_category(unicode, scalar))) {
+      if (!letterBase) return false;
+    } else {
+      letterBase = isLetter(hb_unicode_general_category(unicode, scalar));
+    }
+    previous = scalar;
+    beforePrevious = previousClass;
+    previousClass = lineClass;
+  }
+  return !wordHyphen;
 }
 
 }  // namespace
@@ -239,12 +269,17 @@ std::optional<Line> shape(std::string_view text, const Font& font) {
 }
 
 std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines) {
-  if (text.size() > mostWrappedBytes || !breaksPlainly(text)) return std::nullopt;
+  if (text.size() > mostWrappedBytes) return std::nullopt;
   const std::optional<Shaper> shaper = shaperFor(text, font);
   if (!shaper) return std::nullopt;
-  const auto startsScalar = [&](std::size_t at) {
-    return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-  };
+  const std::optional<std::vector<std::size_t>> lineBreaks = lineBreaksOf(text);
+  if (!lineBreaks) return std::nullopt;
+  // Byte offsets that begin a grapheme cluster or a possible line.
+  std::vector<bool> clusterStart(text.size() + 1, false), lineStart(text.size() + 1, false);
+  for (const std::string_view cluster : unicode::graphemeClusters(text))
+    clusterStart[static_cast<std::size_t>(cluster.data() - text.data())] = true;
+  for (const std::size_t at : *lineBreaks) lineStart[at] = true;
+  clusterStart[text.size()] = true;  // the end of the last cluster
   // A line is measured without the one space it may end in, which it
   // shows as nothing.
   const auto widthOf = [&](std::size_t begin, std::size_t end) {
@@ -256,27 +291,26 @@ std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, i
   // left out). So a line costs what its width holds, not the text.
   const int beyond = width + 4 * shaper->scale;
   std::vector<Line> lines;
-  for (std::size_t begin = 0; begin < text.size();) {
-    if (lines.size() == mostLines) return std::nullopt;
+  for (std::size_t begin = 0; begin < text.size() && lines.size() < mostLines;) {
     std::size_t end = 0;
     if (widthOf(begin, text.size()) <= width) {
       end = text.size();
     } else {
-      // The last break after spaces that fits, else the last place between
-      // characters that fits, else one character.
+      // The last line break that fits, else the last place between
+      // grapheme clusters that fits, else one cluster.
       std::size_t wordBreak = 0, characterBreak = 0;
       for (std::size_t at = begin + 1; at < text.size(); ++at) {
-        if (!startsScalar(at)) continue;
+        if (!clusterStart[at]) continue;
         const int measured = widthOf(begin, at);
         if (measured > beyond) break;
         if (measured > width) continue;
         characterBreak = at;
-        if (text[at - 1] == ' ' && text[at] != ' ') wordBreak = at;
+        if (lineStart[at]) wordBreak = at;
       }
       end = wordBreak != 0 ? wordBreak : characterBreak;
       if (end == 0) {
         end = begin + 1;
-        while (!startsScalar(end)) ++end;
+        while (!clusterStart[end]) ++end;
       }
     }
     Line line = shaper->line(text, begin, end);
@@ -285,6 +319,13 @@ std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, i
     begin = end;
   }
   return lines;
+}
+
+std::optional<std::vector<std::size_t>> lineBreaksOf(std::string_view text) {
+  if (!unicode::isValidUTF8(text) || !breaksAsPango(text)) return std::nullopt;
+  std::vector<std::size_t> places = unicode::lineBreakOpportunities(text);
+  if (!places.empty() && places.back() == text.size()) places.pop_back();
+  return places;
 }
 
 void setEnabled(bool on) { enabled = on; }

@@ -47,12 +47,17 @@ std::optional<Line> shape(std::string_view text, const Font& font);
 /// tries is shaped anew, as Pango shapes it.
 constexpr std::size_t mostWrappedBytes = 256;
 
+/// Where a new line may begin inside the text (byte offsets), found by
+/// Unicode's line breaking rules, for a text whose opportunities Pango finds
+/// at the same places; nothing for any other text.
+std::optional<std::vector<std::size_t>> lineBreaksOf(std::string_view text);
+
 /// The text broken into lines at `width` (layout units) and each line
 /// shaped, as Pango breaks it with wrapping between words and characters:
-/// for a text shape() takes that holds only letters, decimal digits and
-/// spaces, of at most mostWrappedBytes and `mostLines` lines. A line that
-/// ends in a space before the next line does not show that space. Nothing
-/// otherwise.
+/// at the last line break opportunity that fits, else between grapheme
+/// clusters: its first `mostLines` lines, for a text shape() takes and
+/// lineBreaksOf() knows of at most mostWrappedBytes. A line that ends in a
+/// space before the next line does not show that space. Nothing otherwise.
 std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines);
 
 /// Whether shape() and wrap() shape at all; off, every text takes Pango, so that

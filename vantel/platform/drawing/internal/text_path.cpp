@@ -1,5 +1,6 @@
 #include "vantel/platform/drawing/internal/text_path.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -12,7 +13,10 @@ Plan atPoint(std::string_view text, const Font& font) {
 }
 
 // A text that fits on its first line is that one line; one that breaks
-// plainly into lines that are all in sight is drawn as those lines.
+// here into lines is drawn as those of its lines that start within reach of
+// the visible part, where the text layout library lays out the same lines
+// and no ellipsis (it draws the lines further down only when they would not
+// show).
 Plan inRect(std::string_view text, const Font& font, double width, double visibleHeight) {
   Plan plan;
   auto line = directtext::shape(text, font);
@@ -23,9 +27,10 @@ Plan inRect(std::string_view text, const Font& font, double width, double visibl
     return plan;
   }
   const int lineHeight = line->ascent + line->descent;
-  const double inSight = std::floor(visibleHeight * directtext::unitsPerPoint / lineHeight);
-  if (inSight < 1) return plan;
-  if (auto lines = directtext::wrap(text, font, units, static_cast<std::size_t>(inSight)))
+  const double reach = (visibleHeight + textrendering::inkReach * font.pointSize) * directtext::unitsPerPoint;
+  if (!(visibleHeight > 0) || !(lineHeight > 0)) return plan;
+  const double inReach = std::min(std::ceil(reach / lineHeight), static_cast<double>(directtext::mostWrappedBytes));
+  if (auto lines = directtext::wrap(text, font, units, static_cast<std::size_t>(inReach)))
     plan.lines = std::move(*lines);
   return plan;
 }
