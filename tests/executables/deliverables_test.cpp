@@ -652,6 +652,39 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   }
 }
 
+// Every program that writes refuses to write over the file it reads, by any
+// name that leads to it, and leaves it as it was.
+TEST(Entries, NeverWriteOverTheirInput) {
+  vantel::test::TemporaryFolder folder;
+  const std::string input = folder.file("in.gpl");
+  vantel::test::writeText(input, "GIMP Palette\nName: In\n255 0 0 red\n");
+  const std::string other = folder.file("other.gpl");
+  vantel::test::writeText(other, "GIMP Palette\nName: Other\n0 0 255 blue\n");
+  std::filesystem::create_symlink("in.gpl", folder.file("link.gpl"));
+  std::filesystem::create_hard_link(input, folder.file("hard.gpl"));
+  const std::vector<std::vector<std::string>> commands = {
+      {thumbnailer, input, "OUT"},
+      {thumbnailer, "file://" + input, "OUT"},
+      {quicklook, "--output", "OUT", input},
+      {cli, "convert", input, "-o", "OUT", "--force"},
+      {cli, "convert", input, "OUT", "--force"},
+      {cli, "merge", other, input, "-o", "OUT", "--force"},
+      {cli, "export", input, "--format", "css", "-o", "OUT", "--force"},
+  };
+  for (const auto& command : commands) {
+    for (const char* name : {"in.gpl", "link.gpl", "hard.gpl", "sub/../in.gpl"}) {
+      std::filesystem::create_directories(folder.file("sub"));
+      std::vector<std::string> argv;
+      for (const auto& argument : command) argv.push_back(argument == "OUT" ? folder.file(name) : argument);
+      const auto result = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+      const std::string what = command[0] + " " + command[1] + " onto " + name;
+      EXPECT_EQ(result.status, 1) << what;
+      EXPECT_NE(result.err.find(folder.file(name) + ": is the input file"), std::string::npos) << what << result.err;
+      EXPECT_EQ(vantel::test::readText(input), "GIMP Palette\nName: In\n255 0 0 red\n") << what;
+    }
+  }
+}
+
 TEST(Entries, PrintTheirNameAndVersion) {
   for (const auto& [program, name] :
        {std::pair{thumbnailer, "vantel-thumbnailer"}, {quicklook, "vantel-quicklook"}, {cli, "vantel"}}) {

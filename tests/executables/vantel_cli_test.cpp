@@ -284,6 +284,13 @@ TEST(VantelCLI, ConvertAndMergeWriteDocuments) {
   auto result = vantel({"convert", ase, "-o", out});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(out)).colors.size(), 5u);
+  // The output as a second argument, as cp takes it.
+  const std::string second = folder.file("second.color-palette");
+  result = vantel({"convert", ase, second});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(second)).colors.size(), 5u);
+  for (const auto& twice : {std::vector<std::string>{"convert", ase}, {"convert", ase, second, "-o", out}})
+    EXPECT_EQ(vantel(twice).status, 2) << twice.size();
 
   const std::string merged = folder.file("merged.color-palette");
   result = vantel({"merge", example, ase, ase, "-o", merged});
@@ -294,7 +301,7 @@ TEST(VantelCLI, ConvertAndMergeWriteDocuments) {
   const Palette deduplicated = PaletteFileService::load(platform::URL::fileURL(merged));
   EXPECT_EQ(deduplicated.colors.size(), 8u);  // the second copy adds nothing the first did not
   EXPECT_EQ(deduplicated.name, "Warm Sunset");
-  EXPECT_EQ(folder.listing(), "merged.color-palette\nout.color-palette\n");
+  EXPECT_EQ(folder.listing(), "merged.color-palette\nout.color-palette\nsecond.color-palette\n");
 }
 
 TEST(VantelCLI, InputsThatAreNoRegularFileFailAtOnce) {
@@ -620,7 +627,10 @@ TEST(VantelCLI, StandardInputBothWays) {
   auto fromStandardInput = [&](const std::string& arguments, const std::string& input) {
     return shell(vantelCLI + " " + arguments + " < " + input);
   };
-  EXPECT_EQ(fromStandardInput("colors --from ase -", ase).out, "#FFFFFF\n#C80032\n#FFF4BF\n#F1F1F1\n#F1A321\n");
+  for (const char* from : {"ase", ".ase", "ASE"})
+    EXPECT_EQ(fromStandardInput(std::string("colors --from ") + from + " -", ase).out,
+              "#FFFFFF\n#C80032\n#FFF4BF\n#F1F1F1\n#F1A321\n")
+        << from;
   EXPECT_NE(fromStandardInput("show - --json", ase).out.find("\"name\" : \"stdin\""), std::string::npos);
 
   const struct {
@@ -698,6 +708,12 @@ TEST(VantelCLI, HelpOfEachCommandEndsWithExamplesAndExitStatuses) {
     EXPECT_GE(std::count(rest.begin(), rest.end(), '\n') - 6, 2) << command << ": two or three examples";
     EXPECT_TRUE(help.out.ends_with(statuses)) << help.out;
   }
+  for (const std::vector<std::string>& helpOfHelp : {std::vector<std::string>{"help", "--help"}, {"help", "-h"}}) {
+    const auto help = vantel(helpOfHelp);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("Usage: vantel help"), std::string::npos) << help.out;
+  }
+  EXPECT_NE(vantel({"--help"}).out.find("vantel-quicklook --output palette.png palette.ase"), std::string::npos);
   EXPECT_EQ(vantel({"help"}).out, vantel({"--help"}).out);
   EXPECT_TRUE(vantel({"--help"}).out.ends_with(statuses));
   EXPECT_EQ(vantel({"help", "show", "colors"}).status, 2);
@@ -828,6 +844,29 @@ TEST(VantelCLI, ExportWritesToStandardOutputAFileOrAFolder) {
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(std::count(again.err.begin(), again.err.end(), '\n'), 2) << again.err;  // both kept, each reported
   EXPECT_EQ(vantel({"export", example, ase, "--format", "androidXML", "-o", folder.path(), "--force"}).status, 0);
+
+  // One file into a folder: one that exists, or a name ending in "/".
+  for (const std::string& into : {folder.path(), folder.file("styles/")}) {
+    const auto one = vantel({"export", ase, "--format", "scss", "-o", into, "--force"});
+    ASSERT_EQ(one.status, 0) << into << ": " << one.err;
+    EXPECT_EQ(test::readText(platform::URL::fileURL(into).appendingPathComponent("sampler_rgb-gray_group.scss").path()),
+              Exporter::exportText(palette(ase), ExportFormat::scss));
+  }
+
+  // Two inputs of one base name: the first is written, the second refused and named.
+  std::filesystem::create_directories(folder.file("a"));
+  std::filesystem::create_directories(folder.file("b"));
+  std::filesystem::copy_file(ase, folder.file("a/x.ase"));
+  std::filesystem::copy_file(example, folder.file("b/x.color-palette"));
+  const auto clash = vantel({"export", folder.file("a/x.ase"), folder.file("b/x.color-palette"), "--format", "css",
+                             "-o", folder.file("clash/"), "--force"});
+  EXPECT_EQ(clash.status, 1);
+  EXPECT_NE(clash.err.find("vantel: " + folder.file("b/x.color-palette") + ": not exported: " +
+                           folder.file("clash/x.css") + " was written from " + folder.file("a/x.ase")),
+            std::string::npos)
+      << clash.err;
+  EXPECT_EQ(test::readText(folder.file("clash/x.css")),
+            Exporter::exportText(palette(folder.file("a/x.ase")), ExportFormat::css));
 
   // One file to a file.
   const std::string single = folder.file("tailwind.config.js");

@@ -12,6 +12,7 @@
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/extension/quicklook/preview_window.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/same_file.hpp"
 
 namespace {
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   const auto url = vantel::platform::URL::fromArgument(files[0]);
   if (!url) return fail("\"" + files[0] + "\" is not a local file path or file:// URI");
   if (output && output->empty()) return usageError("--output needs a file name");
+  if (output && vantel::platform::isSameFile(*url, vantel::platform::URL::fileURL(*output)))
+    return fail(*output + ": " + vantel::platform::outputIsInputReason);
 
   // Without a window only the drawing layer needs fonts, and its in-memory
   // configuration writes no font cache; the system's would.

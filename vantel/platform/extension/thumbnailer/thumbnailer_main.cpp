@@ -16,6 +16,7 @@
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/same_file.hpp"
 
 namespace {
 
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
 
   const auto url = vantel::platform::URL::fromArgument(arguments.input);
   if (!url) return fail("\"" + arguments.input + "\" is not a local file path or file:// URI");
+  if (vantel::platform::isSameFile(*url, vantel::platform::URL::fileURL(arguments.output)))
+    return fail(arguments.output + ": " + vantel::platform::outputIsInputReason);
 
   // Nothing may read the system's font configuration (absent in GNOME's
   // sandbox) or write a font cache: the in-memory one is the only one.
