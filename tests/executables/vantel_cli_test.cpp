@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/byte_builders.hpp"
 #include "tests/support/test_support.hpp"
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/color/color_models.hpp"
@@ -302,6 +303,79 @@ TEST(VantelCLI, ConvertAndMergeWriteDocuments) {
   EXPECT_EQ(deduplicated.colors.size(), 8u);  // the second copy adds nothing the first did not
   EXPECT_EQ(deduplicated.name, "Warm Sunset");
   EXPECT_EQ(folder.listing(), "merged.color-palette\nout.color-palette\nsecond.color-palette\n");
+}
+
+// A write that keeps less than the palette held says on stderr what, and of
+// how many colours, in one line after its status line; a file that gives no
+// colours says so too.
+TEST(VantelCLI, LossyWritesSayWhatTheyLost) {
+  using namespace test::binary;
+  test::TemporaryFolder folder;
+  const std::string document = folder.file("mixed.color-palette");
+  test::writeText(document, R"({"name": "Mixed", "version": 1, "colors": [)"
+                            R"({"hex": "#FF0000", "opacity": 0.5, "colorSpace": "srgb"},)"
+                            R"({"hex": "#00FF00", "opacity": 0, "colorSpace": "displayP3"},)"
+                            R"({"hex": "#0000FF", "opacity": 1, "colorSpace": "genericRGB"},)"
+                            R"({"hex": "#FFFFFF", "opacity": 1, "colorSpace": "srgb"}]})");
+  const auto ase = [](std::uint32_t declared, const Bytes& blocks) {
+    return test::text(ascii("ASEF") + u16(1) + u16(0) + u32(declared) + blocks);
+  };
+  const auto block = [](std::uint16_t type, const Bytes& body) {
+    return u16(type) + u32(static_cast<std::uint32_t>(body.size())) + body;
+  };
+  const Bytes red = block(1, u16(1) + u16(0) + ascii("RGB ") + f32(1) + f32(0) + f32(0) + u16(2));
+  const Bytes group = block(0xC001, u16(2) + u16('G') + u16(0)), end = block(0xC002, {});
+  const std::string grouped = folder.file("grouped.ase"), oneGroup = folder.file("one-group.ase");
+  test::writeText(grouped, ase(7, group + red + red + end + group + red + end));
+  test::writeText(oneGroup, ase(4, group + red + red + end));
+  const std::string act = (fixtures / "act" / "synthetic_table_772_count40_transparent5.act").string();
+
+  const std::string opacity = "opacity of 2 colors (written opaque)";
+  const std::string spaces = "Display P3 of 1 color (written as sRGB), Generic RGB of 1 color (written as sRGB)";
+  const struct {
+    std::vector<std::string> arguments;  // OUT is the output
+    int written;
+    std::string lost;  // after "vantel: OUT: not kept: "; empty for none
+  } cases[] = {
+      {{"convert", document, "OUT.gpl"}, 4, opacity + ", " + spaces},
+      {{"convert", document, "OUT.aco"}, 4, opacity + ", " + spaces},
+      {{"convert", document, "OUT.ase"}, 4, opacity + ", " + spaces},
+      {{"convert", document, "OUT.scss"}, 4, spaces},
+      {{"convert", document, "OUT.css"}, 4, "Generic RGB of 1 color (written as sRGB)"},
+      {{"convert", document, "OUT.json"}, 4, ""},
+      {{"convert", document, "OUT.color-palette"}, 4, ""},
+      {{"convert", act, "OUT.gpl"}, 40, "opacity of 1 color (written opaque)"},
+      {{"convert", grouped, "OUT.color-palette"}, 3, "2 groups of 3 colors (flattened into one list)"},
+      {{"convert", oneGroup, "OUT.gpl"}, 2, ""},  // one group of all: only its name goes
+      {{"merge", oneGroup, grouped, "-o", "OUT.gpl"}, 5, "2 groups of 3 colors (flattened into one list)"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string out = folder.file("out" + std::to_string(n++));
+    std::vector<std::string> arguments;
+    std::string written;
+    for (const std::string& argument : c.arguments)
+      arguments.push_back(argument.starts_with("OUT") ? (written = out + argument.substr(3)) : argument);
+    const auto result = vantel(arguments);
+    ASSERT_EQ(result.status, 0) << c.lost << result.err;
+    const std::string status = written + ": " + std::to_string(c.written) + " colors written\n";
+    EXPECT_EQ(result.err, c.lost.empty() ? status : status + "vantel: " + written + ": not kept: " + c.lost + "\n")
+        << arguments[1] << " -> " << written;
+  }
+
+  // Every entry past a declared count of 0: no colours, said wherever it is read.
+  const std::string past = folder.file("past.ase");
+  test::writeText(past, ase(0, red + red));
+  const std::string warning = "vantel: " + past + ": no colors in it (2 color entries lie past the blocks the file " +
+                              "declares and were not read)\n";
+  for (const auto& arguments : {std::vector<std::string>{"show", past}, {"colors", past}})
+    EXPECT_EQ(vantel(arguments).err, warning) << arguments[0];
+  auto result = vantel({"convert", past, folder.file("past.gpl")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, warning + folder.file("past.gpl") + ": 0 colors written\n");
+  test::writeText(past, ase(1, red + red));
+  EXPECT_EQ(vantel({"show", past}).err,
+            "vantel: " + past + ": 1 color entry lies past the blocks the file declares and was not read\n");
 }
 
 TEST(VantelCLI, InputsThatAreNoRegularFileFailAtOnce) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "vantel/cli/commands.hpp"
+#include "vantel/cli/conversion_losses.hpp"
 #include "vantel/cli/failures.hpp"
 #include "vantel/cli/numbers.hpp"
 #include "vantel/cli/palette_files.hpp"
@@ -38,6 +39,14 @@ void write(const Palette& palette, OutputFormat format, const std::string& outpu
   if (!isStandardStream(output))
     std::fprintf(stderr, "%s: %s colors written\n", terminalText(output).c_str(),
                  decimal(static_cast<std::int64_t>(palette.colors.size())).c_str());
+}
+
+// A write that keeps less than was read says so, after its status line.
+void writeSayingLosses(const Palette& palette, OutputFormat format, const std::string& output, bool force,
+                       Groups groups) {
+  write(palette, format, output, force);
+  if (const auto losses = lossesOf(palette, format, groups))
+    std::fprintf(stderr, "vantel: %s: %s\n", terminalText(displayName(output)).c_str(), terminalText(*losses).c_str());
 }
 
 std::string errnoText() { return std::strerror(errno); }
@@ -74,17 +83,26 @@ std::string exportPath(const std::string& folder, const std::string& file, Outpu
 void convert(const Inputs& input, const std::string& output, const std::optional<std::string>& format, bool force) {
   const OutputFormat chosen = chosenFormat(output, format);
   refuseWritingOverInputs(input.files, output);
-  write(importFile(input.files.at(0), input.from).palette, chosen, output, force);
+  const ImportResult result = importFile(input.files.at(0), input.from);
+  writeSayingLosses(result.palette, chosen, output, force, groupsOf(result));
 }
 
 void merge(const Inputs& inputs, const std::string& output, const std::optional<std::string>& format,
            bool removeDuplicates, bool force) {
   const OutputFormat chosen = chosenFormat(output, format);
   refuseWritingOverInputs(inputs.files, output);
-  Palette merged = importFile(inputs.files.at(0), inputs.from).palette;
-  for (std::size_t i = 1; i < inputs.files.size(); ++i)
-    merged.merge(importFile(inputs.files[i], inputs.from).palette, removeDuplicates);
-  write(merged, chosen, output, force);
+  Palette merged;
+  Groups groups;
+  for (std::size_t i = 0; i < inputs.files.size(); ++i) {
+    ImportResult result = importFile(inputs.files[i], inputs.from);
+    groups.count += groupsOf(result).count;
+    groups.colors += groupsOf(result).colors;
+    if (i == 0)
+      merged = std::move(result.palette);
+    else
+      merged.merge(result.palette, removeDuplicates);
+  }
+  writeSayingLosses(merged, chosen, output, force, groups);
 }
 
 bool exportPalettes(const Inputs& inputs, const std::string& id, const std::optional<std::string>& output, bool force) {

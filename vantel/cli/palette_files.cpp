@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "vantel/cli/failures.hpp"
@@ -56,14 +57,36 @@ std::string chosenExtension(const platform::Data& data, const std::optional<std:
 
 std::string displayName(const std::string& file) { return isStandardStream(file) ? standardInput : file; }
 
-ImportResult importFile(const std::string& file, const std::optional<std::string>& from) {
+namespace {
+
+// A file read without fault may still give less than it seems to hold: said
+// on stderr, the command goes on.
+void warnOfWhatWasNotRead(const std::string& file, const ImportResult& result) {
+  std::string warning;
+  if (const std::int64_t past = result.entriesPastDeclaredCount; past > 0)
+    warning = decimal(past) + (past == 1 ? " color entry lies" : " color entries lie") +
+              " past the blocks the file declares and " + (past == 1 ? "was" : "were") + " not read";
+  if (result.importedCount == 0) warning = "no colors in it" + (warning.empty() ? "" : " (" + warning + ")");
+  if (!warning.empty())
+    std::fprintf(stderr, "vantel: %s: %s\n", terminalText(displayName(file)).c_str(), warning.c_str());
+}
+
+ImportResult importOrThrow(const std::string& file, const std::optional<std::string>& from) {
   const ImportOptions options{.convertLab = true};
+  if (isStandardStream(file)) {
+    const platform::Data data = readStandardInput(options.maximumBytes);
+    return PaletteFileService::importData(data, chosenExtension(data, from), "stdin", options);
+  }
+  return PaletteFileService::import(platform::URL::fileURL(file), options);
+}
+
+}  // namespace
+
+ImportResult importFile(const std::string& file, const std::optional<std::string>& from) {
   try {
-    if (isStandardStream(file)) {
-      const platform::Data data = readStandardInput(options.maximumBytes);
-      return PaletteFileService::importData(data, chosenExtension(data, from), "stdin", options);
-    }
-    return PaletteFileService::import(platform::URL::fileURL(file), options);
+    ImportResult result = importOrThrow(file, from);
+    warnOfWhatWasNotRead(file, result);
+    return result;
   } catch (const FileFailure&) {
     throw;
   } catch (const platform::CocoaError& error) {
