@@ -652,6 +652,74 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   }
 }
 
+// The private libraries, loaded on first use, come only from the program's
+// own installation: a copy of the programs beside a damaged or missing one
+// fails with one line naming what could not be loaded, and exit status 1,
+// even with another copy on LD_LIBRARY_PATH.
+TEST(Executables, LoadPrivateLibrariesOnlyFromTheirInstallation) {
+  vantel::test::TemporaryFolder folder;
+  const std::filesystem::path built = std::filesystem::path(cli).parent_path().parent_path();
+  std::filesystem::path privateFolder;
+  for (const auto& entry : std::filesystem::directory_iterator(built / "lib"))
+    if (std::filesystem::is_directory(entry.path() / "vantel")) privateFolder = entry.path() / "vantel";
+  ASSERT_FALSE(privateFolder.empty()) << "no private library folder under " << built / "lib";
+  const std::filesystem::path copy = folder.path();
+  const std::filesystem::path copiedPrivate = copy / std::filesystem::relative(privateFolder, built);
+  std::filesystem::create_directories(copy / "bin");
+  std::filesystem::create_directories(copiedPrivate);
+  for (const std::string& program : {thumbnailer, quicklook, cli})
+    std::filesystem::copy_file(program, copy / "bin" / std::filesystem::path(program).filename());
+  const auto in = [&](const std::string& program) {
+    return (copy / "bin" / std::filesystem::path(program).filename()).string();
+  };
+
+  const std::string accented = folder.file("accented.color-palette");
+  vantel::test::writeText(accented, R"({"name": "N", "version": 1, "colors": [)"
+                                    R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
+  const std::string kpl = std::string(VANTEL_FIXTURES_DIR) + "/kpl/synthetic_grouped-shuffled.kpl";
+  const std::string soc = std::string(VANTEL_FIXTURES_DIR) + "/soc/libreoffice_libreoffice.soc";
+  const struct {
+    const char* library;
+    const char* what;
+    std::vector<std::string> argv;  // OUT is a picture's name
+  } cases[] = {
+      {"libvantel-zip.so", "the zip reader", {in(cli), "show", kpl}},
+      {"libvantel-zip.so", "the zip reader", {in(thumbnailer), kpl, "OUT"}},
+      {"libvantel-xml.so", "the XML reader", {in(cli), "show", soc}},
+      {"libvantel-xml.so", "the XML reader", {in(thumbnailer), soc, "OUT"}},
+      {"libvantel-text-layout.so", "the text layout", {in(thumbnailer), "-s", "256", accented, "OUT"}},
+      {"libvantel-text-layout.so", "the text layout", {in(quicklook), "--output", "OUT", accented}},
+      {"libvantel-preview-window.so", "the preview window", {in(quicklook), example}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = c.argv;
+    std::replace(argv.begin(), argv.end(), std::string("OUT"), folder.file("out.png"));
+    for (const auto& other : std::filesystem::directory_iterator(privateFolder))
+      std::filesystem::copy_file(other.path(), copiedPrivate / other.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path replaced = copiedPrivate / c.library;
+    const std::string what = std::filesystem::path(argv[0]).filename().string() + " " + argv[1] + ", " + c.library;
+    const auto expectFailure = [&](const vantel::test::ProcessResult& result, const std::string& reason) {
+      EXPECT_EQ(result.status, 1) << what << ": " << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << what << ": " << result.err;
+      EXPECT_NE(result.err.find(std::string("cannot load ") + c.what + ": "), std::string::npos)
+          << what << ": " << result.err;
+      EXPECT_NE(result.err.find(reason), std::string::npos) << what << ": " << result.err;
+      EXPECT_FALSE(std::filesystem::exists(folder.file("out.png"))) << what;
+    };
+    // Whole, the copy works (the window finds no display after loading).
+    const auto whole = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(whole.err.find("cannot load"), std::string::npos) << what << ": " << whole.err;
+    std::filesystem::remove(folder.file("out.png"));
+
+    vantel::test::writeText(replaced.string(), "");
+    expectFailure(runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"}), std::string(c.library) + ": ");
+    std::filesystem::remove(replaced);
+    expectFailure(runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH=" + privateFolder.string()}),
+                  std::string(c.library) + " is not installed beside this program");
+  }
+}
+
 // Every program that writes refuses to write over the file it reads, by any
 // name that leads to it, and leaves it as it was.
 TEST(Entries, NeverWriteOverTheirInput) {
