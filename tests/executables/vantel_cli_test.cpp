@@ -166,6 +166,18 @@ TEST(VantelCLI, ControlCharactersInNamesAndFileNamesPrintEscaped) {
   EXPECT_FALSE(holdsTerminalControls(json.out)) << json.out;
   EXPECT_NE(json.out.find(R"("\u009b31mC1\u007f\tTab )"), std::string::npos) << json.out;
 
+  // Characters that reorder or break the line are escaped too; others of
+  // their blocks are not.
+  const std::string reordered = folder.file("reordered.color-palette");
+  test::writeText(reordered,
+                  R"({"name": "\u202eA\u2028B\u2029C\u061cD\u2066E\u200fF", "version": 1, "colors": [)"
+                  R"({"name": "\u2014\u20ac\u0627", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
+  const auto bidi = vantel({"show", reordered}, {"NO_COLOR"});
+  ASSERT_EQ(bidi.status, 0) << bidi.err;
+  EXPECT_EQ(bidi.out,
+            "Name: \\u202eA\\u2028B\\u2029C\\u061cD\\u2066E\\u200fF\nSource format: color-palette\nColors: 1\n"
+            "1  \u2014\u20ac\u0627  #FF0000  1  srgb\n");
+
   const std::string unreadable = folder.file("gone\x1b[2J\n.color-palette");
   const auto failed = vantel({"show", unreadable});
   EXPECT_EQ(failed.status, 1);
@@ -799,6 +811,10 @@ TEST(VantelCLI, OpacitiesAtThePrecisionTheFileStored) {
   const std::string list = (fixtures / "clr" / "keyed_swiftgen_rgb-srgb-white-alpha.clr").string();
   EXPECT_NE(vantel({"show", list}).out.find("4  private          #FFFFFF  0.8  srgb\n"), std::string::npos);
   EXPECT_NE(vantel({"show", "--json", list}).out.find("\"opacity\" : 0.8,"), std::string::npos);
+  // So it does in every file made from it.
+  EXPECT_NE(vantel({"export", list, "--format", "json"}).out.find("\"opacity\" : 0.8,"), std::string::npos);
+  EXPECT_NE(vantel({"convert", list, "-", "--format", "color-palette"}).out.find("\"opacity\" : 0.8\n"),
+            std::string::npos);
   // A document holds doubles: the same number prints as it stands there.
   test::TemporaryFolder folder;
   const std::string document = folder.file("floats.color-palette");

@@ -86,6 +86,9 @@ ImportResult importFile(const std::string& file, const std::optional<std::string
   try {
     ImportResult result = importOrThrow(file, from);
     warnOfWhatWasNotRead(file, result);
+    // A colour list's 32-bit opacity is the decimal it was written as, for
+    // show and for every file made from it alike.
+    for (PaletteColor& color : result.palette.colors) color.opacity = storedOpacity(color.opacity, result.sourceFormat);
     return result;
   } catch (const FileFailure&) {
     throw;
