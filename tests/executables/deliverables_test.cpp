@@ -160,13 +160,13 @@ TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
     int status;
     std::string message;
   } cases[] = {
-      {{folder.file("missing.color-palette")}, 1, "no such file"},
-      {{folder.path()}, 1, "couldn't be opened"},
-      {{notPalette}, 1, "is not a palette document"},
+      {{folder.file("missing.color-palette")}, 1, folder.file("missing.color-palette") + ": no such file\n"},
+      {{folder.path()}, 1, folder.path() + ": is a folder\n"},
+      {{notPalette}, 1, notPalette + ": not a palette file it can read\n"},
       {{"http://example.com/a.color-palette"}, 1, "not a local file"},
-      {{hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
-      {{hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
-      {{hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
+      {{hostile[0]}, 1, hostile[0] + ": not a regular file\n"},
+      {{hostile[1]}, 1, hostile[1] + ": not a regular file\n"},
+      {{hostile[2]}, 1, hostile[2] + ": not a regular file\n"},
       {{"-s", "0", example}, 2, "usage:"},
       {{"-s", "abc", example}, 2, "usage:"},
       {{"-s", "4097", example}, 2, "usage:"},
@@ -360,14 +360,18 @@ TEST(QuickLook, ReportsErrors) {
     int status;
     std::string message;
   } cases[] = {
-      {{quicklook, "--output", output, folder.file("missing.color-palette")}, 1, "no such file"},
-      {{quicklook, "--output", output, notPalette}, 1, "is not a palette document"},
-      {{quicklook, "--output", output, hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
-      {{quicklook, "--output", output, hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
-      {{quicklook, "--output", output, hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
+      {{quicklook, "--output", output, folder.file("missing.color-palette")},
+       1,
+       folder.file("missing.color-palette") + ": no such file\n"},
+      {{quicklook, "--output", output, notPalette}, 1, notPalette + ": not a palette file it can read\n"},
+      {{quicklook, "--output", output, hostile[0]}, 1, hostile[0] + ": not a regular file\n"},
+      {{quicklook, "--output", output, hostile[1]}, 1, hostile[1] + ": not a regular file\n"},
+      {{quicklook, "--output", output, hostile[2]}, 1, hostile[2] + ": not a regular file\n"},
       // The result cannot be written, or its name cannot be printed.
-      {{quicklook, "--output", fifoOutput, example}, 1, "couldn't be saved because it is not a regular file"},
-      {{quicklook, "--output", folder.file("no/such/preview.png"), example}, 1, "couldn't be saved"},
+      {{quicklook, "--output", fifoOutput, example}, 1, fifoOutput + ": cannot be written: not a regular file\n"},
+      {{quicklook, "--output", folder.file("no/such/preview.png"), example},
+       1,
+       folder.file("no/such/preview.png") + ": cannot be written: no such file or directory\n"},
       {{"/bin/sh", "-c", "exec \"$0\" --output \"$1\" \"$2\" >/dev/full", quicklook, output, example},
        1,
        "cannot print"},
@@ -717,6 +721,29 @@ TEST(Executables, LoadPrivateLibrariesOnlyFromTheirInstallation) {
     std::filesystem::remove(replaced);
     expectFailure(runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH=" + privateFolder.string()}),
                   std::string(c.library) + " is not installed beside this program");
+  }
+}
+
+// A file that cannot be read is named once, and the same words say why in
+// every program: what follows "PROGRAM: " is one text.
+TEST(Entries, SayTheSameForTheSameFault) {
+  vantel::test::TemporaryFolder folder;
+  const auto hostile = hostileInputs(folder);
+  std::filesystem::create_directory(folder.file("folder.gpl"));
+  for (const std::string& input :
+       {folder.file("missing.gpl"), folder.file("missing.color-palette"), folder.file("folder.gpl"), hostile[0]}) {
+    const std::vector<std::pair<std::string, vantel::test::ProcessResult>> results = {
+        {"vantel", runProcess({cli, "show", input})},
+        {"vantel-thumbnailer", runProcess({thumbnailer, input, folder.file("out.png")})},
+        {"vantel-quicklook", runProcess({quicklook, "--output", folder.file("out.png"), input})},
+    };
+    const std::string said = results[0].second.err.substr(std::string("vantel: ").size());
+    EXPECT_EQ(said.find(input), 0u) << said;
+    EXPECT_EQ(said.find(input, 1), std::string::npos) << "named twice: " << said;
+    for (const auto& [program, result] : results) {
+      EXPECT_EQ(result.status, 1) << program << " " << input;
+      EXPECT_EQ(result.err, program + ": " + said) << input;
+    }
   }
 }
 

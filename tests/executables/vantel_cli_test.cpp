@@ -402,7 +402,8 @@ TEST(VantelCLI, InputsThatAreNoRegularFileFailAtOnce) {
   for (const auto& arguments : cases) {
     const auto result = vantel(arguments);
     EXPECT_EQ(result.status, 1) << arguments[1];
-    EXPECT_NE(result.err.find("couldn't be opened because it is not a regular file."), std::string::npos) << result.err;
+    const std::string& file = arguments[0] == "merge" ? fifo : arguments[1];
+    EXPECT_NE(result.err.find("vantel: " + file + ": not a regular file\n"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(output));
@@ -443,8 +444,7 @@ TEST(VantelCLI, ForceReplacesThroughLinksAndRefusesWhatIsNoRegularFile) {
       if (std::string(command) == "merge") arguments.insert(arguments.begin() + 2, example);
       const auto result = vantel(arguments);
       EXPECT_EQ(result.status, 1) << node.what;
-      EXPECT_NE(result.err.find("couldn't be saved because it is not a regular file."), std::string::npos)
-          << result.err;
+      EXPECT_EQ(result.err, "vantel: " + path + ": cannot be written: not a regular file\n") << node.what;
       struct stat after {};
       ::lstat(path.c_str(), &after);
       EXPECT_EQ(after.st_mode, before.st_mode) << node.what;
@@ -485,7 +485,9 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
       {{"colors", example, "--format", "cmyk"}, 2, "cmyk"},
       {{"color", "#fff", "--opacity", "half"}, 2, "half"},
       {{"color", "#fff", "--space", "DisplayP3"}, 2, "DisplayP3"},
-      {{"show", folder.file("missing.ase")}, 1, "no such file"},
+      // The file is named once, and then why.
+      {{"show", folder.file("missing.ase")}, 1, "vantel: " + folder.file("missing.ase") + ": no such file\n"},
+      {{"show", folder.path()}, 1, "vantel: " + folder.path() + ": is a folder\n"},
       {{"show", unsupported}, 1, "not a supported palette file"},
       {{"show", folder.file("noextension")}, 1, "not a supported palette file"},
       {{"show", corrupt}, 1, "version"},

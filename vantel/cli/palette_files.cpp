@@ -1,5 +1,6 @@
 #include "vantel/cli/palette_files.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,9 @@
 #include "vantel/cli/terminal_text.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/file_error_text.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/library_load_error.hpp"
 
 namespace vantel::cli {
 namespace {
@@ -73,6 +76,10 @@ void warnOfWhatWasNotRead(const std::string& file, const ImportResult& result) {
 
 ImportResult importOrThrow(const std::string& file, const std::optional<std::string>& from) {
   const ImportOptions options{.convertLab = true};
+  // A folder is one whatever its name: said before its extension is looked at.
+  struct stat info {};
+  if (!isStandardStream(file) && ::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    throw FileFailure(file, "is a folder");
   if (isStandardStream(file)) {
     const platform::Data data = readStandardInput(options.maximumBytes);
     return PaletteFileService::importData(data, chosenExtension(data, from), "stdin", options);
@@ -95,9 +102,16 @@ ImportResult importFile(const std::string& file, const std::optional<std::string
   } catch (const platform::CocoaError& error) {
     if (error.code == platform::CocoaError::fileReadUnsupportedScheme)
       throw FileFailure(displayName(file), "not a supported palette file (use " + readableExtensions() + ")");
+    throw FileFailure(displayName(file), platform::briefReason(error));
+  } catch (const platform::LibraryLoadError& error) {  // says nothing of the file
     throw FileFailure(displayName(file), error.what());
   } catch (const std::exception& error) {  // the readers' own errors, and decoding errors
-    throw FileFailure(displayName(file), error.what());
+    // As the pictures say it, then the reader's own words.
+    std::string detail = error.what();
+    if (detail.ends_with('.')) detail.pop_back();
+    throw FileFailure(
+        displayName(file),
+        platform::briefReason(platform::CocoaError(platform::CocoaError::fileReadCorruptFile)) + " (" + detail + ")");
   }
 }
 

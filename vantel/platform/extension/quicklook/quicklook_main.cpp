@@ -11,6 +11,7 @@
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/extension/quicklook/preview_window.hpp"
+#include "vantel/platform/foundation/file_error_text.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/same_file.hpp"
 
@@ -71,9 +72,9 @@ int main(int argc, char** argv) {
     });
     if (calls != 1) return fail("the preview provider did not answer exactly once");
     if (error) {
-      if (error->code == vantel::platform::CocoaError::fileReadCorruptFile && error->path.empty())
-        return fail("\"" + url->path() + "\" is not a palette document");
-      return fail(error->what());
+      // The provider may leave the file unnamed: it is the one asked for.
+      if (error->path.empty()) error->path = url->path();
+      return fail(vantel::platform::fileErrorLine(*error));
     }
     const auto& view = controller->view();
     if (!view || !view->image()) return fail("the preview provider gave no picture");
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     vantel::platform::extension::showPreviewWindow(*view, controller->preferredContentSize(), url->lastPathComponent());
+  } catch (const vantel::platform::CocoaError& error) {
+    return fail(vantel::platform::fileErrorLine(error));
   } catch (const std::exception& unexpected) {
     return fail(unexpected.what());
   }

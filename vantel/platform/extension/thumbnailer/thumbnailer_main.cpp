@@ -15,6 +15,7 @@
 #include "vantel/platform/extension/entry_arguments.hpp"
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
+#include "vantel/platform/foundation/file_error_text.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/same_file.hpp"
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
       error = std::move(e);
     });
     if (calls != 1) return fail("the thumbnail provider did not answer exactly once");
-    if (error) return fail(error->what());
+    if (error) return fail(vantel::platform::fileErrorLine(*error));
     if (!reply) return fail("the thumbnail provider gave no reply for \"" + url->path() + "\"");
 
     // The context is in points, its pixels at the request's scale; pictures
@@ -118,7 +119,9 @@ int main(int argc, char** argv) {
       vantel::platform::ImageFocus focus(image);
       drew = reply->drawingBlock()(vantel::platform::GraphicsContext::current());
     }
-    if (!drew) return fail("\"" + url->path() + "\" is not a palette document");
+    if (!drew)
+      return fail(vantel::platform::fileErrorLine(
+          vantel::platform::CocoaError(vantel::platform::CocoaError::fileReadCorruptFile, url->path())));
 
     const vantel::platform::Data png = image.pngData();
     // In place, as the hosts expect; a write that fails after truncating
@@ -129,6 +132,8 @@ int main(int argc, char** argv) {
     // ends here, without exit handlers and destructors that would free the
     // fonts, font maps and caches piece by piece for the kernel to drop.
     std::_Exit(0);
+  } catch (const vantel::platform::CocoaError& error) {
+    return fail(vantel::platform::fileErrorLine(error));
   } catch (const std::exception& unexpected) {
     return fail(unexpected.what());
   }
