@@ -10,6 +10,7 @@ add_custom_command(OUTPUT "${VANTEL_DEB_CHANGELOG}"
                    COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/data/debian/changelog" > "${VANTEL_DEB_CHANGELOG}"
                    DEPENDS "${PROJECT_SOURCE_DIR}/data/debian/changelog" VERBATIM)
 add_custom_target(vantel_deb_changelog ALL DEPENDS "${VANTEL_DEB_CHANGELOG}")
+add_dependencies(vantel_installable vantel_deb_changelog)
 foreach(package_component IN ITEMS "vantel;tools" "libvantel-dev;dev")
   list(GET package_component 0 package)
   list(GET package_component 1 component)

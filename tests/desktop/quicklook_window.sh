@@ -7,6 +7,7 @@
 set -euo pipefail
 quicklook=$1 example=$2 entry=$3
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wait_until.sh"
 for tool in Xvfb import xdotool xwininfo xprop python3; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
@@ -22,8 +23,7 @@ trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "SKIPPED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
+wait_until test -s "$work/display" || { echo "SKIPPED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY
 
@@ -33,21 +33,20 @@ coral=FF5733 amber=FCC923 wine=BE7C96
 "$quicklook" "$example" 2>"$work/viewer.log" &
 viewer_pid=$!
 window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^warm-sunset\.color-palette$' 2>/dev/null | head -n 1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-[[ -n "$window" ]] || { echo "FAILED: no window titled with the file name"; cat "$work/viewer.log"; exit 1; }
+mapped() {
+  window=$(xdotool search --onlyvisible --name '^warm-sunset\.color-palette$' 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]]
+}
+wait_until mapped || { echo "FAILED: no window titled with the file name"; cat "$work/viewer.log"; exit 1; }
 
 # The window is drawn a moment after it is mapped; retry the screenshot.
 found=
-for _ in $(seq 30); do
+drawn() {
   import -window root -depth 8 "ppm:$work/shot.ppm"
   found=$(python3 "$here/ppm_colors.py" "$work/shot.ppm" $coral $amber $wine)
-  if ! grep -q ' 0$' <<<"$found" && [[ $(awk '$2 < 10000' <<<"$found" | wc -l) -eq 0 ]]; then break; fi
-  sleep 0.2
-done
+  ! grep -q ' 0$' <<<"$found" && [[ $(awk '$2 < 10000' <<<"$found" | wc -l) -eq 0 ]]
+}
+wait_until drawn || true
 echo "$found"
 if grep -q ' 0$' <<<"$found" || [[ $(awk '$2 < 10000' <<<"$found" | wc -l) -ne 0 ]]; then
   echo "FAILED: the swatch colours are not on screen"
@@ -64,15 +63,14 @@ ratio() { awk -v c="$1" '$1 == c { printf "%.3f\n", ($5 - $3 + 1) / ($6 - $4 + 1
 before=$(ratio $coral "$found")
 
 xdotool windowsize "$window" 320 480
-sleep 0.5
 after=
-for _ in $(seq 30); do
+shrunk() {
   import -window root -depth 8 "ppm:$work/shot.ppm"
   resized=$(python3 "$here/ppm_colors.py" "$work/shot.ppm" $coral)
   width=$(awk '{ print $5 - $3 + 1 }' <<<"$resized")
-  if [[ -n "$width" && "$width" -lt 150 ]]; then after=$(ratio $coral "$resized"); break; fi
-  sleep 0.2
-done
+  [[ -n "$width" && "$width" -lt 150 ]] && after=$(ratio $coral "$resized")
+}
+wait_until shrunk || true
 echo "coral swatch width/height: $before at 640 x 480, ${after:-?} at 320 x 480"
 [[ -n "$after" ]] || { echo "FAILED: the picture did not shrink with the window"; exit 1; }
 awk -v a="$before" -v b="$after" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d < 0.03) }' ||
@@ -80,7 +78,8 @@ awk -v a="$before" -v b="$after" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+ended() { ! kill -0 "$viewer_pid" 2>/dev/null; }
+wait_until ended || true
 if kill -0 "$viewer_pid" 2>/dev/null; then echo "FAILED: Escape did not close the window"; exit 1; fi
 wait "$viewer_pid" || { echo "FAILED: the viewer exited with an error"; exit 1; }
 viewer_pid=
