@@ -117,8 +117,6 @@ TEST(URL, ParsesFileURIs) {
   EXPECT_EQ(URL::fromArgument("file:///home/me/My%20Palettes/Caf%C3%A9.color-palette")->path(),
             "/home/me/My Palettes/Caf\u00E9.color-palette");
   EXPECT_EQ(URL::fromArgument("file://localhost/tmp/a.ase")->path(), "/tmp/a.ase");
-  EXPECT_EQ(URL::fromArgument("FILE:///tmp/a.ase")->path(), "/tmp/a.ase");
-  EXPECT_EQ(URL::fromArgument("File:///tmp/a%20b.ase")->path(), "/tmp/a b.ase");
   EXPECT_EQ(URL::fromArgument("/plain/100%.ase")->path(), "/plain/100%.ase");
   EXPECT_EQ(URL::fromArgument("relative file.ase")->path(), "relative file.ase");
   for (const char* bad :

@@ -35,14 +35,7 @@ URL URL::fileURL(std::string path) { return URL(std::move(path)); }
 
 std::optional<URL> URL::fromArgument(std::string_view text) {
   constexpr std::string_view scheme = "file://";
-  // A scheme is case-insensitive: FILE:// is file://.
-  const auto isScheme = [&] {
-    if (text.size() < scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-      if (static_cast<char>(text[i] | (text[i] >= 'A' && text[i] <= 'Z' ? 0x20 : 0)) != scheme[i]) return false;
-    return true;
-  };
-  if (!isScheme()) {
+  if (text.size() < scheme.size() || text.substr(0, scheme.size()) != scheme) {
     // Any other scheme is not ours; a plain path has none.
     const auto colon = text.find(':');
     const auto slash = text.find('/');
