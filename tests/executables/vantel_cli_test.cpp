@@ -375,6 +375,9 @@ TEST(VantelCLI, LossyWritesSayWhatTheyLost) {
         << arguments[1] << " -> " << written;
   }
 
+  EXPECT_EQ(vantel({"convert", act, "-", "--format", "gpl"}).err,
+            "vantel: standard output: not kept: opacity of 1 color (written opaque)\n");
+
   // Every entry past a declared count of 0: no colours, said wherever it is read.
   const std::string past = folder.file("past.ase");
   test::writeText(past, ase(0, red + red));

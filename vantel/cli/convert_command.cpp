@@ -46,7 +46,9 @@ void writeSayingLosses(const Palette& palette, OutputFormat format, const std::s
                        Groups groups) {
   write(palette, format, output, force);
   if (const auto losses = lossesOf(palette, format, groups))
-    std::fprintf(stderr, "vantel: %s: %s\n", terminalText(displayName(output)).c_str(), terminalText(*losses).c_str());
+    std::fprintf(stderr, "vantel: %s: %s\n",
+                 terminalText(isStandardStream(output) ? "standard output" : output).c_str(),
+                 terminalText(*losses).c_str());
 }
 
 std::string errnoText() { return std::strerror(errno); }
