@@ -131,6 +131,33 @@ def act(count, transparent):
     return bytes(range(256)) * 3 + struct.pack(">HH", count, transparent)
 
 
+# Pixel-art palettes: JASC and RIFF .pal, Paint.NET .txt, lospec .hex;
+# Photoshop colour books (.acb), big-endian.
+
+
+def jasc(count, lines):
+    return b"JASC-PAL\r\n0100\r\n" + str(count).encode() + b"\r\n" + b"".join(lines)
+
+
+def riff_pal(count, entries, chunk_size=None):
+    body = struct.pack("<HH", 0x0300, count) + entries
+    size = len(body) if chunk_size is None else chunk_size
+    return b"RIFF" + struct.pack("<I", 4 + 8 + len(body)) + b"PAL data" + struct.pack("<I", size) + body
+
+
+def acb(count, entries=b"", title="Book"):
+    def text(value):
+        units = value.encode("utf-16-be")
+        return struct.pack(">I", len(units) // 2) + units
+    head = b"8BCB" + struct.pack(">HH", 1, 3000) + text(title) + text("") + text("") + text("")
+    return head + struct.pack(">HHHH", count, 7, 0, 0) + entries
+
+
+def acb_entry(name, rgb=(1, 2, 3)):
+    units = name.encode("utf-16-be")
+    return struct.pack(">I", len(units) // 2) + units + b"CODE01" + bytes(rgb)
+
+
 # LibreOffice colour tables (.soc).
 
 SOC_HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -252,6 +279,25 @@ def classes():
 
     yield "act", "65,535 colours declared, transparent 65,535", lambda: act(0xFFFF, 0xFFFF)
     yield "act", "a table followed by 15 MB", lambda: act(256, 0xFFFF) + bytes(15 * 1000 * 1000)
+
+    yield "pal", "JASC: 2^32-1 colours declared, one present", lambda: jasc(0xFFFFFFFF, [b"1 2 3\r\n"])
+    yield "pal", "JASC: 15 MB of colour lines", lambda: jasc(15 * 1000 * 1000 // 13, [b"255 255 255\r\n"] * (
+        15 * 1000 * 1000 // 13))
+    yield "pal", "JASC: a 15 MB colour line", lambda: jasc(1, [b"1 2 3 " + b"9" * (15 * 1000 * 1000)])
+    yield "pal", "RIFF: 65,535 colours declared, none present", lambda: riff_pal(0xFFFF, b"")
+    yield "pal", "RIFF: a chunk declaring 4 GiB", lambda: riff_pal(1, b"\1\2\3\0", 0xFFFFFFFF)
+    yield "pal", "RIFF: 15 MB of skipped chunks", lambda: b"RIFF\0\0\0\0PAL " + (b"junk" + struct.pack("<I", 1) + b"\0\0") * (
+        15 * 1000 * 1000 // 10) + riff_pal(1, b"\1\2\3\0")[12:]
+    yield "acb", "65,535 colours declared, none present", lambda: acb(0xFFFF)
+    yield "acb", "a name declaring 2^32-1 units", lambda: acb(1, struct.pack(">I", 0xFFFFFFFF) + b"\0A" * 8)
+    yield "acb", "a 15 MB title", lambda: acb(1, acb_entry("c"), "t" * (7 * 1000 * 1000))
+    yield "acb", "65,535 colours with 100-letter names", lambda: acb(0xFFFF, acb_entry("n" * 100) * 0xFFFF)
+    yield "txt", "15 MB of colour lines", lambda: b";paint.net Palette File\r\n" + b"FF102030\r\n" * (
+        15 * 1000 * 1000 // 10)
+    yield "txt", "15 MB of comments", lambda: b";x\n" * (5 * 1000 * 1000) + b"FF102030\n"
+    yield "txt", "a 15 MB palette name", lambda: b";Palette Name: " + b"n" * (15 * 1000 * 1000) + b"\nFF102030\n"
+    yield "hex", "15 MB of colour lines", lambda: b"102030\n" * (15 * 1000 * 1000 // 7)
+    yield "hex", "15 MB of colours, the last line not one", lambda: b"102030\n" * (15 * 1000 * 1000 // 7) + b"x\n"
 
     yield "soc", "billion laughs (10^9 entity expansions)", soc_laughs
     yield "soc", "an external entity on /dev/zero", soc_external

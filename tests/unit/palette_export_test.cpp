@@ -15,8 +15,10 @@ TEST(PaletteFileFormat, Vocabulary) {
     rows.push_back(std::string(format.id()) + "|" + std::string(format.displayName()) + "|" +
                    std::string(format.fileExtension()));
   }
-  EXPECT_EQ(rows, (std::vector<std::string>{"color-palette|Palette document|color-palette", "gpl|GIMP palette|gpl",
-                                            "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco"}));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"color-palette|Palette document|color-palette", "gpl|GIMP palette|gpl",
+                                      "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco",
+                                      "pal|JASC palette|pal", "hex|Hex palette|hex", "txt|Paint.NET palette|txt"}));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("gpl"), PaletteFileFormat(PaletteFileFormat::gpl));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("GPL"), std::nullopt);
 }
@@ -31,6 +33,9 @@ TEST(PaletteExport, OutputFormatByExtension) {
       {"gpl", PaletteFileFormat::gpl},
       {"ASE", PaletteFileFormat::ase},
       {".aco", PaletteFileFormat::aco},
+      {"PAL", PaletteFileFormat::pal},
+      {"hex", PaletteFileFormat::hex},
+      {"txt", PaletteFileFormat::txt},
       {"json", ExportFormat::json},
       {"css", ExportFormat::css},
       {"scss", ExportFormat::scss},
@@ -41,7 +46,8 @@ TEST(PaletteExport, OutputFormatByExtension) {
       // extension, and nothing at all.
       {"clr", std::nullopt},
       {"tailwind", std::nullopt},
-      {"txt", std::nullopt},
+      {"acb", std::nullopt},
+      {"png", std::nullopt},
       {"", std::nullopt},
       {".", std::nullopt},
   };

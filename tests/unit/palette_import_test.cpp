@@ -105,6 +105,15 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
     colorSet += R"(<ColorSetEntry name="c)" + n + R"("><Gray g="0.)" + n + R"("/><Position row=")" +
                 std::to_string(39 - i) + R"(" column="0"/></ColorSetEntry>)";
   }
+  std::string jasc = "JASC-PAL\n0100\n40\n", hex, paintNET = ";paint.net Palette File\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i), digits = {"0123456789abcdef"[i / 16], "0123456789abcdef"[i % 16]};
+    jasc += n + " 0 " + n + "\n";
+    hex += digits + "00" + digits + "\n";
+    paintNET += "FF" + digits + "00" + digits + "\n";
+  }
+  const platform::Data acb =
+      platform::readFile(platform::URL::fileURL((fixtures / "acb" / "synthetic_rgb-book.acb").string()));
   soc += "</ooo:color-table>";
   procreate += R"({"hue": 1}]})";
   colorSet += "</ColorSet>";
@@ -118,7 +127,11 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
                {"color-palette", test::bytes(document), 40},
                {"soc", test::bytes(soc), 40},
                {"swatches", test::zipArchive({{"Swatches.json", test::bytes(procreate)}}), 40},
-               {"kpl", test::zipArchive({{"colorset.xml", test::bytes(colorSet)}}), 40}};
+               {"kpl", test::zipArchive({{"colorset.xml", test::bytes(colorSet)}}), 40},
+               {"pal", test::bytes(jasc), 40},
+               {"hex", test::bytes(hex), 40},
+               {"txt", test::bytes(paintNET), 40},
+               {"acb", acb, 16}};
   for (const auto& c : cases) {
     const ImportResult all = PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{});
     const ImportResult some =
@@ -135,7 +148,7 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
 
 TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {
   test::TemporaryFolder folder;
-  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.txt", "palette. ase"}) {
+  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.doc", "palette. ase"}) {
     // The file does not even exist: the refusal comes before any reading.
     EXPECT_THROW_WITH(importPath(folder.file(name)), CocoaError, [&](const CocoaError& error) {
       EXPECT_EQ(error.code, CocoaError::fileReadUnsupportedScheme) << name;

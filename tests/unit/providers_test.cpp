@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -120,10 +121,60 @@ TEST(PreviewProvider, TheViewDrawsAgainForAWindowsScaleAndAppearance) {
     EXPECT_EQ(image->pixelRGBA(edge - 1, middle), c.background) << c.scale;
     EXPECT_EQ(image->pixelRGBA(edge, middle), 0x336699FFu) << c.scale;
   }
+  // At a window's own size: drawn at that size, not the frame's scaled.
+  const auto wide = view.imageForWindow(1, platform::Appearance::aqua, platform::Size{1300, 975});
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->pixelWidth(), 1300);
+  EXPECT_EQ(wide->pixelHeight(), 975);
+  EXPECT_EQ(wide->pixelRGBA(13, 975 / 2), 0xECECECFFu);  // the margin keeps its 14 points
+  EXPECT_EQ(wide->pixelRGBA(14, 975 / 2), 0x336699FFu);
   // Drawing for a window leaves the provider's picture and the thread's state alone.
   EXPECT_EQ(view.image()->pngData(), stored);
   EXPECT_EQ(platform::currentDrawingAppearance(), platform::Appearance::aqua);
   EXPECT_EQ(platform::currentBackingScaleFactor(), 1);
+}
+
+TEST(PreviewProvider, AWindowGetsEveryColourAsACell) {
+  test::TemporaryFolder folder;
+  // 20 colours: more than the twelve the picture keeps.
+  std::string gpl = "GIMP Palette\nName: Twenty\n#\n";
+  for (int i = 0; i < 20; ++i) gpl += std::to_string(i * 10) + " 128 255\tTone " + std::to_string(i + 1) + "\n";
+  const std::string foreign = folder.file("twenty.gpl");
+  test::writeText(foreign, gpl);
+  const std::string document = folder.file("half.color-palette");
+  test::writeText(document,
+                  test::text(PaletteFileService::encode(
+                      Palette("Half", {PaletteColor("Veil", "#FF5733", 0.5), PaletteColor(std::nullopt, "#00FF00")}))));
+  const struct {
+    std::string path;
+    std::string title, detail;
+    std::size_t count;
+    std::size_t index;
+    std::string name, value;
+    std::uint32_t rgba;  // the cell's colour as 8-bit sRGB with alpha
+  } cases[] = {
+      {foreign, "Twenty", "20 colors", 20, 19, "Tone 20", "#BE80FF", 0xBE80FFFF},
+      {document, "Half", "2 colors", 2, 0, "Veil", "#FF573380", 0xFF573380},  // the alpha copied with the hex
+      {document, "Half", "2 colors", 2, 1, "", "#00FF00", 0x00FF00FF},
+  };
+  for (const auto& c : cases) {
+    PreviewProvider provider;
+    provider.preparePreviewOfFile(platform::URL::fileURL(c.path),
+                                  [](std::optional<CocoaError> error) { EXPECT_FALSE(error); });
+    ASSERT_TRUE(provider.colorGridMaker()) << c.path;
+    const auto grid = provider.colorGridMaker()();
+    ASSERT_TRUE(grid) << c.path;
+    EXPECT_EQ(grid->title, c.title);
+    EXPECT_EQ(grid->detail, c.detail);
+    ASSERT_EQ(grid->count, c.count);
+    const platform::ColorGridCell cell = grid->cell(c.index);
+    EXPECT_EQ(cell.name, c.name);
+    EXPECT_EQ(cell.value, c.value);
+    double r = 0, g = 0, b = 0, a = 0;
+    cell.color.getRed(r, g, b, a);
+    const auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+    EXPECT_EQ(byte(r) << 24 | byte(g) << 16 | byte(b) << 8 | byte(a), c.rgba) << c.value;
+  }
 }
 
 TEST(ThumbnailProvider, ReadErrorsGiveNoReply) {
@@ -217,6 +268,11 @@ const ForeignFormat foreignFormats[] = {
     {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip"},
     {"swatches", "swatches", samples / "swatches/procreate-swatches_mypalette_procreate5-28-empty-slots.swatches",
      "PK\3\4 not a zip"},
+    {"pal_jasc", "pal", fixtures / "pal/pico-8_jasc_crlf.pal", "JASC-PAL\r\n0100\r\n16\r\n0 0 0\r\n"},
+    {"pal_riff", "pal", fixtures / "pal/sweetie-16_riff.pal", std::string("RIFF\x10\0\0\0PAL data", 16)},
+    {"acb", "acb", fixtures / "acb/synthetic_lab-book_spot.acb", std::string("8BCB\0\1", 6)},
+    {"txt", "txt", fixtures / "txt/pico-8_paintnet.txt", ";paint.net Palette File\n;Palette Name: Empty\n"},
+    {"hex", "hex", fixtures / "hex/pico-8_lospec.hex", "ff0000\nnot a colour\n"},
 };
 
 class ForeignFormats : public testing::TestWithParam<ForeignFormat> {

@@ -7,11 +7,12 @@
 namespace vantel::cli {
 namespace {
 
-// The palette files of other applications hold opaque sRGB colours only;
-// the export texts write opacity, and some of them Display P3.
+// The palette files of other applications hold sRGB colours only, and all
+// but Paint.NET's opaque ones; the export texts write opacity, and some of
+// them Display P3.
 bool keepsOpacity(OutputFormat format) {
   const auto* file = std::get_if<PaletteFileFormat>(&format);
-  return file == nullptr || *file == PaletteFileFormat::colorPalette;
+  return file == nullptr || *file == PaletteFileFormat::colorPalette || *file == PaletteFileFormat::txt;
 }
 
 bool keepsSpace(OutputFormat format, PaletteColorSpace space) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "vantel/core/importers/paint_net_importer.hpp"
+
 namespace vantel::cli {
 namespace {
 
@@ -64,6 +66,8 @@ ZipKind zipKind(std::span<const std::uint8_t> bytes) {
 std::optional<std::string> recognisedExtension(std::span<const std::uint8_t> bytes) {
   std::string_view head = text(bytes.first(std::min<std::size_t>(bytes.size(), 4096)));
   if (head.starts_with("ASEF")) return "ase";
+  if (head.starts_with("8BCB")) return "acb";
+  if (head.size() >= 12 && head.starts_with("RIFF") && head.substr(8, 4) == "PAL ") return "pal";
   if (head.starts_with("bplist00") || head.starts_with("\x04\x0bstreamtyped") ||
       head.starts_with("\x04\x0btypedstream"))
     return "clr";
@@ -76,6 +80,8 @@ std::optional<std::string> recognisedExtension(std::span<const std::uint8_t> byt
   }
   if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
   if (head.starts_with("GIMP Palette")) return "gpl";
+  if (head.starts_with("JASC-PAL")) return "pal";
+  if (PaintNETImporter::hasHeader(head)) return "txt";
   const std::size_t start = head.find_first_not_of(" \t\r\n");
   if (start == std::string_view::npos) return std::nullopt;
   if (head[start] == '{' || head[start] == '[') return "color-palette";

@@ -20,7 +20,7 @@ namespace vantel::PaletteFileService {
 
 /// The format that owns an output file's extension (any case, with or
 /// without the leading dot): a palette file's ("color-palette", "gpl",
-/// "ase", "aco") or an export format's ("json", "css", "scss", "js",
+/// "ase", "aco", "pal", "hex", "txt") or an export format's ("json", "css", "scss", "js",
 /// "swift", "xml"). Nothing for an extension that no writer owns.
 std::optional<OutputFormat> outputFormat(std::string_view extension);
 

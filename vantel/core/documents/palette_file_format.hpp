@@ -13,16 +13,17 @@ namespace vantel {
 /// identifier, a label and a file extension.
 class PaletteFileFormat {
  public:
-  enum Case : std::uint8_t { colorPalette, gpl, ase, aco };
+  enum Case : std::uint8_t { colorPalette, gpl, ase, aco, pal, hex, txt };
 
   constexpr PaletteFileFormat(Case value) : value_(value) {}
   constexpr operator Case() const { return value_; }
 
   /// The exact raw value, compared case-sensitively; nothing otherwise.
   static std::optional<PaletteFileFormat> fromRawValue(std::string_view rawValue);
-  static constexpr std::array<Case, 4> allCases{colorPalette, gpl, ase, aco};
+  static constexpr std::array<Case, 7> allCases{colorPalette, gpl, ase, aco, pal, hex, txt};
 
-  /// "color-palette", "gpl", "ase" or "aco", the same as the file extension.
+  /// "color-palette", "gpl", "ase", "aco", "pal" (JASC), "hex" (lospec) or
+  /// "txt" (Paint.NET), the same as the file extension.
   std::string_view rawValue() const;
   std::string_view id() const { return rawValue(); }
   std::string_view displayName() const;

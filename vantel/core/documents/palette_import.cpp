@@ -5,12 +5,16 @@
 
 #include "vantel/core/documents/palette_file.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/importers/acb_importer.hpp"
 #include "vantel/core/importers/aco_importer.hpp"
 #include "vantel/core/importers/act_importer.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/core/importers/clr_importer.hpp"
 #include "vantel/core/importers/gpl_importer.hpp"
+#include "vantel/core/importers/hex_importer.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
+#include "vantel/core/importers/paint_net_importer.hpp"
+#include "vantel/core/importers/pal_importer.hpp"
 #include "vantel/core/importers/procreate_importer.hpp"
 #include "vantel/core/importers/soc_importer.hpp"
 #include "vantel/platform/color_list/color_list.hpp"
@@ -82,6 +86,22 @@ const std::array readers{
     Reader{"swatches", [](const platform::URL& url) { return ProcreateImporter::importPalette(url); },
            [](const platform::Data& data, std::string name, const ImportOptions& options) {
              return ProcreateImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"pal", [](const platform::URL& url) { return PALImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return PALImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"acb", [](const platform::URL& url) { return ACBImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return ACBImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"txt", [](const platform::URL& url) { return PaintNETImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return PaintNETImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"hex", [](const platform::URL& url) { return HEXImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return HEXImporter::importPalette(data, std::move(name), options);
            }},
     Reader{Palette::fileExtension, [](const platform::URL& url) { return documentResult(load(url)); },
            [](const platform::Data& data, std::string, const ImportOptions& options) {

@@ -17,11 +17,11 @@ bool isForeignFormat(const platform::URL& url) {
   return extension != Palette::fileExtension && PaletteFileService::canImport(extension);
 }
 
-std::optional<ImportResult> importForPicture(const platform::URL& url) {
+std::optional<ImportResult> importForPicture(const platform::URL& url, std::size_t maximumColors) {
   try {
     return PaletteFileService::import(url, ImportOptions{.convertLab = true,
                                                          .maximumBytes = platform::defaultMaximumFileBytes,
-                                                         .maximumColors = PalettePreviewRenderer::maximumSwatches});
+                                                         .maximumColors = maximumColors});
   } catch (const platform::CocoaError&) {
     throw;
   } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "vantel/core/importers/import_result.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
 #include "vantel/platform/foundation/url.hpp"
 
 // Reading a foreign palette file for a picture, as the thumbnail and the
@@ -15,8 +16,11 @@ namespace vantel::PictureImport {
 /// format import knows.
 bool isForeignFormat(const platform::URL& url);
 
-/// The file as a picture needs it, or nothing when its reader refuses it.
-/// File errors (`CocoaError`) and running out of memory pass unchanged.
-std::optional<ImportResult> importForPicture(const platform::URL& url);
+/// The file as a picture needs it, or nothing when its reader refuses it:
+/// the first `maximumColors` colours (those a picture shows unless told
+/// otherwise). File errors (`CocoaError`) and running out of memory pass
+/// unchanged.
+std::optional<ImportResult> importForPicture(const platform::URL& url,
+                                             std::size_t maximumColors = PalettePreviewRenderer::maximumSwatches);
 
 }  // namespace vantel::PictureImport

@@ -13,39 +13,44 @@
 namespace vantel::platform {
 namespace {
 
-// The program's own run path (DT_RUNPATH, else DT_RPATH), $ORIGIN expanded:
-// the folders of its installation or build tree, and of an installation a
-// program built on the installed libraries names. Only absolute entries,
-// since an empty or relative one would be the working folder; never
-// LD_LIBRARY_PATH nor the system's folders, which could hold another
-// installation's copy.
-std::vector<std::string> ownLibraryFolders() {
-  void* program = dlopen(nullptr, RTLD_NOW);
-  link_map* map = nullptr;
-  if (program == nullptr || dlinfo(program, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return {};
-  const char* strings = nullptr;
-  ElfW(Addr) runPath = 0, rPath = 0;
-  bool hasRunPath = false, hasRPath = false;
-  for (const ElfW(Dyn)* entry = map->l_ld; entry->d_tag != DT_NULL; ++entry) {
-    if (entry->d_tag == DT_STRTAB) strings = reinterpret_cast<const char*>(entry->d_un.d_ptr);
-    if (entry->d_tag == DT_RUNPATH) runPath = entry->d_un.d_val, hasRunPath = true;
-    if (entry->d_tag == DT_RPATH) rPath = entry->d_un.d_val, hasRPath = true;
+// The folder $ORIGIN stands for in a loaded object's run path: a shared
+// object's own folder, or for the program (whose link map has no name) the
+// folder of /proc/self/exe, as the loader expands it.
+std::string originOf(const link_map& object) {
+  std::string path = object.l_name != nullptr ? object.l_name : "";
+  if (path.empty()) {
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
+    if (n <= 0 || n >= PATH_MAX) return {};
+    path.assign(exe, static_cast<std::size_t>(n));
   }
-  if (strings == nullptr || (!hasRunPath && !hasRPath)) return {};
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The absolute folders of one loaded object's own run path (DT_RUNPATH, else
+// DT_RPATH), $ORIGIN expanded. An empty or relative entry would be the
+// working folder and is left out; LD_LIBRARY_PATH and the system's folders,
+// which could hold another installation's copy, are never looked at.
+void appendRunPath(const link_map* object, std::vector<std::string>& folders) {
+  if (object == nullptr || object->l_ld == nullptr) return;
+  const char* strings = nullptr;
+  const ElfW(Dyn)* runPath = nullptr;
+  const ElfW(Dyn)* rPath = nullptr;
+  for (const ElfW(Dyn)* entry = object->l_ld; entry->d_tag != DT_NULL; ++entry) {
+    if (entry->d_tag == DT_STRTAB) strings = reinterpret_cast<const char*>(entry->d_un.d_ptr);
+    if (entry->d_tag == DT_RUNPATH) runPath = entry;
+    if (entry->d_tag == DT_RPATH) rPath = entry;
+  }
+  const ElfW(Dyn)* chosen = runPath != nullptr ? runPath : rPath;
+  if (strings == nullptr || chosen == nullptr) return;
   // The loader relocates the table's addresses in place on most systems;
   // where it does not, the address is still an offset from the load base.
-  if (reinterpret_cast<ElfW(Addr)>(strings) < map->l_addr) strings += map->l_addr;
-  std::string_view path = strings + (hasRunPath ? runPath : rPath);
-  // The program's folder, as the loader expands $ORIGIN for it (dlinfo's
-  // RTLD_DI_ORIGIN fails on a program whose own run path has none).
-  std::string origin;
-  char exe[PATH_MAX];
-  if (const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe); n > 0 && n < PATH_MAX) {
-    origin.assign(exe, static_cast<std::size_t>(n));
-    origin.erase(origin.rfind('/') == 0 ? 1 : origin.rfind('/'));
-  }
-  std::vector<std::string> folders;
-  while (true) {
+  if (reinterpret_cast<ElfW(Addr)>(strings) < object->l_addr) strings += object->l_addr;
+  const std::string origin = originOf(*object);
+  std::string_view path = strings + chosen->d_un.d_val;
+  for (;;) {
     const std::size_t colon = path.find(':');
     std::string folder(path.substr(0, colon));
     for (const std::string_view name : {std::string_view("${ORIGIN}"), std::string_view("$ORIGIN")})
@@ -54,6 +59,22 @@ std::vector<std::string> ownLibraryFolders() {
     if (colon == std::string_view::npos) break;
     path.remove_prefix(colon + 1);
   }
+}
+
+// The folders of the program's own installation. Where this code is in a
+// plugin that a host program loads (the KIO thumbnail plugin), the plugin's
+// run path comes first: the host's knows nothing of our libraries.
+std::vector<std::string> ownLibraryFolders() {
+  std::vector<std::string> folders;
+  Dl_info self;
+  link_map* holder = nullptr;
+  if (dladdr1(reinterpret_cast<void*>(&appendRunPath), &self, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) !=
+          0 &&
+      holder != nullptr && holder->l_name != nullptr && holder->l_name[0] != '\0')
+    appendRunPath(holder, folders);
+  link_map* program = nullptr;
+  if (void* handle = dlopen(nullptr, RTLD_NOW); handle != nullptr && dlinfo(handle, RTLD_DI_LINKMAP, &program) == 0)
+    appendRunPath(program, folders);
   return folders;
 }
 
@@ -61,8 +82,8 @@ std::vector<std::string> ownLibraryFolders() {
 
 // Searched here by full path rather than by dlopen's own search: an
 // interposed dlopen, as AddressSanitizer's, makes another library the
-// caller, whose run path is not the program's; and dlopen's search would
-// go on to LD_LIBRARY_PATH and the system's folders.
+// caller, whose run path is not the program's; and dlopen's search would go
+// on to LD_LIBRARY_PATH and the system's folders.
 void* openPrivateLibrary(const char* fileName, const char* what) {
   for (const std::string& folder : ownLibraryFolders()) {
     const std::string path = folder + "/" + fileName;
