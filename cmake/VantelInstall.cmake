@@ -84,6 +84,9 @@ get_property(VANTEL_INSTALLED_TARGETS GLOBAL PROPERTY VANTEL_INSTALLED_TARGETS)
 add_custom_target(vantel_installable)
 add_dependencies(vantel_installable vantel_platform vantel_core vantel_drawing vantel_render vantel_manual_pages
                  ${VANTEL_INSTALLED_TARGETS})
+if(TARGET vantelthumbnail)  # the KIO plugin, where KIO's files are installed
+  add_dependencies(vantel_installable vantelthumbnail)
+endif()
 # Refresh the MIME and desktop databases of a real (not staged) installation;
 # in the Debian package, dpkg's triggers do it.
 install(CODE [[
