@@ -8,7 +8,9 @@ example=${1:-data/examples/warm-sunset.color-palette}
 
 ./scripts/install-deps.sh build
 cmake --preset default >/dev/null
-cmake --build --preset default --target vantel-quicklook vantel-thumbnailer
+# Everything that is installed, so that the README's next steps (cmake
+# --install, cpack) find it all; the tests are left to ./test.sh.
+cmake --build --preset default --target vantel_installable
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec build/default/bin/vantel-quicklook "$example"

@@ -22,6 +22,7 @@ function(vantel_executable target)
     INSTALL_RPATH "\$ORIGIN/../${VANTEL_PRIVATE_LIBDIR}")
   vantel_warnings(${target})
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  set_property(GLOBAL APPEND PROPERTY VANTEL_INSTALLED_TARGETS ${target})
 endfunction()
 
 # The deliverables: each is its provider and the small description that

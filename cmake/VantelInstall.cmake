@@ -76,6 +76,17 @@ foreach(command IN LISTS VANTEL_COMMANDS)
 endforeach()
 install(FILES "${PROJECT_SOURCE_DIR}/data/completions/_vantel" DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 add_custom_target(vantel_manual_pages ALL DEPENDS ${VANTEL_MANUAL_PAGES})
+
+# Everything an installation or the package holds, without the tests,
+# benchmarks and fuzz targets: what ./run.sh builds, so that cmake --install
+# and cpack work after it.
+get_property(VANTEL_INSTALLED_TARGETS GLOBAL PROPERTY VANTEL_INSTALLED_TARGETS)
+add_custom_target(vantel_installable)
+add_dependencies(vantel_installable vantel_platform vantel_core vantel_drawing vantel_render vantel_manual_pages
+                 ${VANTEL_INSTALLED_TARGETS})
+if(TARGET vantelthumbnail)  # the KIO plugin, where KIO's files are installed
+  add_dependencies(vantel_installable vantelthumbnail)
+endif()
 # Refresh the MIME and desktop databases of a real (not staged) installation;
 # in the Debian package, dpkg's triggers do it.
 install(CODE [[

@@ -11,6 +11,7 @@ add_custom_command(OUTPUT "${VANTEL_DEB_CHANGELOG}"
                    COMMAND gzip -9nc "${PROJECT_SOURCE_DIR}/data/debian/changelog" > "${VANTEL_DEB_CHANGELOG}"
                    DEPENDS "${PROJECT_SOURCE_DIR}/data/debian/changelog" VERBATIM)
 add_custom_target(vantel_deb_changelog ALL DEPENDS "${VANTEL_DEB_CHANGELOG}")
+add_dependencies(vantel_installable vantel_deb_changelog)
 set(VANTEL_PACKAGE_COMPONENTS vantel=tools libvantel-dev=dev)
 if(VANTEL_KDE_PLUGIN)
   list(APPEND VANTEL_PACKAGE_COMPONENTS vantel-kde=kde)

@@ -59,6 +59,7 @@ function(vantel_private_module target file_name)
   endif()
   vantel_warnings(${target})
   install(TARGETS ${target} LIBRARY DESTINATION ${VANTEL_PRIVATE_LIBDIR} COMPONENT tools)
+  set_property(GLOBAL APPEND PROPERTY VANTEL_INSTALLED_TARGETS ${target})
 endfunction()
 
 # vantel_platform: files, JSON, dates, identifiers, Unicode text, colours

@@ -11,6 +11,8 @@ build_packages=(
   libcairo2-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev liblcms2-dev libpng-dev libzip-dev libxml2-dev
   libgtk-4-dev libcli11-dev
   fonts-dejavu-core fonts-noto-color-emoji shared-mime-info
+  # cpack's Debian package: dpkg-shlibdeps reads the run-time dependencies
+  dpkg-dev
 )
 test_packages=(
   git libgtest-dev libgmock-dev libbenchmark-dev
@@ -21,8 +23,8 @@ test_packages=(
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
   # bench/thumbnailer_speed.py's floors (xmllint, unzip) and its private fonts (fc-cache)
   libxml2-utils unzip fontconfig
-  # the Debian package: built, checked, installed and read
-  dpkg-dev lintian man-db
+  # the Debian package: checked, installed and read
+  lintian man-db
   # the export checks: real parsers in node (installed from the npm registry by the test) and Python
   nodejs python3
   # the command line's completion, loaded in each shell

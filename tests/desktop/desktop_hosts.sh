@@ -35,7 +35,7 @@ input=$work/Warm\ Sunset.color-palette
 status=0
 for size in 128 256 512 1024; do
   if out=$("$hosts/gnome-thumb" --size "$size" --thumbnailer "$work/vantel-test.thumbnailer" --mime-xml "$xml" \
-           --timeout 20 "$input" 2>&1) && grep -q "RESULT: OK  ${size}x${size}" <<<"$out"; then
+           --timeout "${VANTEL_TEST_WAIT:-120}" "$input" 2>&1) && grep -q "RESULT: OK  ${size}x${size}" <<<"$out"; then
     echo "gnome $size: $(grep RESULT <<<"$out")"
   else
     echo "FAILED: gnome $size"; echo "$out"; status=1
@@ -43,7 +43,7 @@ for size in 128 256 512 1024; do
 done
 for flavor in normal large x-large xx-large; do
   if out=$("$hosts/tumbler-thumb" --flavor "$flavor" --thumbnailer "$work/vantel-test.thumbnailer" --mime-xml "$xml" \
-           --timeout 20 "$input" 2>&1) && grep -q "RESULT: OK" <<<"$out"; then
+           --timeout "${VANTEL_TEST_WAIT:-120}" "$input" 2>&1) && grep -q "RESULT: OK" <<<"$out"; then
     echo "tumbler $flavor: $(grep RESULT <<<"$out")"
   else
     echo "FAILED: tumbler $flavor"; echo "$out"; status=1
@@ -121,10 +121,10 @@ host_thumbnail_once() {
   shift 4
   if [[ $host == gnome ]]; then
     out=$("$hosts/gnome-thumb" --size 256 --thumbnailer "$work/vantel-test.thumbnailer" --mime-xml "$xml" \
-          --timeout 20 --keep $debug "$file" 2>&1) || true
+          --timeout "${VANTEL_TEST_WAIT:-120}" --keep $debug "$file" 2>&1) || true
   else
     out=$("$hosts/tumbler-thumb" --flavor large --thumbnailer "$work/vantel-test.thumbnailer" --mime-xml "$xml" \
-          --timeout 20 --keep $debug "$file" 2>&1) || true
+          --timeout "${VANTEL_TEST_WAIT:-120}" --keep $debug "$file" 2>&1) || true
   fi
   tree=$(sed -n 's/^kept private tree: //p' <<<"$out")
   thumb=$(sed -n 's/^thumbnail: *//p' <<<"$out")

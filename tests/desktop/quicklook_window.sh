@@ -7,6 +7,7 @@
 set -euo pipefail
 quicklook=$1 example=$2 entry=$3
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wait_until.sh"
 for tool in Xvfb import xdotool xwininfo xprop python3; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
@@ -22,8 +23,7 @@ trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "SKIPPED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
+wait_until test -s "$work/display" || { echo "SKIPPED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY
 
@@ -33,21 +33,20 @@ coral=FF5733 amber=FCC923 wine=BE7C96
 "$quicklook" "$example" 2>"$work/viewer.log" &
 viewer_pid=$!
 window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^warm-sunset\.color-palette$' 2>/dev/null | head -n 1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-[[ -n "$window" ]] || { echo "FAILED: no window titled with the file name"; cat "$work/viewer.log"; exit 1; }
+mapped() {
+  window=$(xdotool search --onlyvisible --name '^warm-sunset\.color-palette$' 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]]
+}
+wait_until mapped || { echo "FAILED: no window titled with the file name"; cat "$work/viewer.log"; exit 1; }
 
 # The window is drawn a moment after it is mapped; retry the screenshot.
 found=
-for _ in $(seq 30); do
+drawn() {
   import -window root -depth 8 "ppm:$work/shot.ppm"
   found=$(python3 "$here/ppm_colors.py" "$work/shot.ppm" $coral $amber $wine)
-  if ! grep -q ' 0$' <<<"$found" && [[ $(awk '$2 < 10000' <<<"$found" | wc -l) -eq 0 ]]; then break; fi
-  sleep 0.2
-done
+  ! grep -q ' 0$' <<<"$found" && [[ $(awk '$2 < 10000' <<<"$found" | wc -l) -eq 0 ]]
+}
+wait_until drawn || true
 echo "$found"
 if grep -q ' 0$' <<<"$found" || [[ $(awk '$2 < 10000' <<<"$found" | wc -l) -ne 0 ]]; then
   echo "FAILED: the swatch colours are not on screen"
@@ -64,18 +63,19 @@ echo "$classes"
 # aspect ratio, in the middle: nothing is drawn above or below that band.
 xdotool windowsize "$window" 320 480
 band=
-for _ in $(seq 50); do
+narrowed() {
   import -window "$window" -depth 8 "ppm:$work/window.ppm" 2>/dev/null || true
   read -r x0 y0 x1 y1 <<<"$(python3 "$here/window_pixels.py" extent "$work/window.ppm" 2>/dev/null || echo -1 -1 -1 -1)"
-  if [[ $x0 -ge 0 && $x1 -lt 320 && $y0 -ge 120 && $y1 -lt 360 && $((y1 - y0)) -gt 150 ]]; then band=ok; break; fi
-  sleep 0.2
-done
+  [[ $x0 -ge 0 && $x1 -lt 320 && $y0 -ge 120 && $y1 -lt 360 && $((y1 - y0)) -gt 150 ]] && band=ok
+}
+wait_until narrowed || true
 echo "drawn at 320 x 480: ($x0, $y0)-($x1, $y1)"
 [[ -n "$band" ]] || { echo "FAILED: the picture did not keep its aspect ratio in a narrowed window"; exit 1; }
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+ended() { ! kill -0 "$viewer_pid" 2>/dev/null; }
+wait_until ended || true
 if kill -0 "$viewer_pid" 2>/dev/null; then echo "FAILED: Escape did not close the window"; exit 1; fi
 wait "$viewer_pid" || { echo "FAILED: the viewer exited with an error"; exit 1; }
 viewer_pid=

@@ -11,6 +11,7 @@
 set -euo pipefail
 quicklook=$1
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wait_until.sh"
 for tool in Xvfb import convert xdotool dbus-daemon gdbus; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
@@ -29,8 +30,7 @@ trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "SKIPPED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
+wait_until test -s "$work/display" || { echo "SKIPPED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY GTK_THEME
 
@@ -49,8 +49,7 @@ cat >"$work/bus.conf" <<CONF
 CONF
 dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 3>"$work/bus-address" 2>"$work/bus.log" &
 bus_pid=$!
-for _ in $(seq 50); do [[ -s "$work/bus-address" ]] && break; sleep 0.1; done
-[[ -s "$work/bus-address" ]] || { echo "FAILED: no session bus: $(cat "$work/bus.log")"; exit 1; }
+wait_until test -s "$work/bus-address" || { echo "FAILED: no session bus: $(cat "$work/bus.log")"; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
 export GTK_A11Y=none
 
@@ -82,16 +81,15 @@ set_scheme() {
 }
 
 window=
+mapped() {
+  window=$(xdotool search --onlyvisible --name '^edges\.color-palette$' 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]]
+}
 open_window() {  # ENVIRONMENT... (NAME=value)
   env "$@" "$quicklook" "$work/edges.color-palette" 2>"$work/viewer.log" &
   viewer_pid=$!
   window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^edges\.color-palette$' 2>/dev/null | head -n 1 || true)
-    [[ -n "$window" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$window" ]] || { echo "FAILED: no window: $(cat "$work/viewer.log")"; exit 1; }
+  wait_until mapped || { echo "FAILED: no window: $(cat "$work/viewer.log")"; exit 1; }
 }
 close_window() {
   kill "$viewer_pid" 2>/dev/null || { echo "FAILED: the viewer ended early: $(cat "$work/viewer.log")"; exit 1; }
@@ -103,18 +101,16 @@ close_window() {
 # behind light text), or as it is after five seconds.
 look=
 shoot() {  # light|dark
-  local expected=$1
-  for _ in $(seq 25); do
-    import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || true
-    look=$(/usr/bin/python3 "$here/window_pixels.py" look "$work/shot.ppm" 2>/dev/null || true)
-    read -r _ _ background darkest lightest <<<"${look:-0 0 none -1 -1}"
-    case $expected in
-      light) [[ $background == ECECEC && $darkest -ge 0 && $darkest -lt 90 ]] && return 0 ;;
-      dark) [[ $background == 323232 && $lightest -gt 190 ]] && return 0 ;;
-    esac
-    sleep 0.2
-  done
-  return 1
+  wait_until looks "$1"
+}
+looks() {  # light|dark
+  import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || true
+  look=$(/usr/bin/python3 "$here/window_pixels.py" look "$work/shot.ppm" 2>/dev/null || true)
+  read -r _ _ background darkest lightest <<<"${look:-0 0 none -1 -1}"
+  case $1 in
+    light) [[ $background == ECECEC && $darkest -ge 0 && $darkest -lt 90 ]] ;;
+    dark) [[ $background == 323232 && $lightest -gt 190 ]] ;;
+  esac
 }
 
 status=0
@@ -192,13 +188,13 @@ done
 # Narrower than the picture, the window shows the picture's background above and below it.
 set_scheme 1
 xdotool windowsize "$window" 400 480
-for _ in $(seq 25); do
+narrowed() {
   import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || true
   read -r width _ background _ <<<"$(/usr/bin/python3 "$here/window_pixels.py" look "$work/shot.ppm" 2>/dev/null ||
                                      echo 0 0 none)"
-  [[ $width == 400 && $background == 323232 ]] && break
-  sleep 0.2
-done
+  [[ $width == 400 && $background == 323232 ]]
+}
+wait_until narrowed || true
 if [[ $width == 400 && $background == 323232 ]]; then echo "narrowed while dark: the dark background around the picture"
 else fail "narrowed while dark: $width pixels wide, #$background above the picture"; fi
 close_window

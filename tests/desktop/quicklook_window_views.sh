@@ -11,6 +11,7 @@
 set -euo pipefail
 quicklook=$1
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wait_until.sh"
 for tool in Xvfb import xdotool xclip python3; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
@@ -25,8 +26,7 @@ trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "SKIPPED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
+wait_until test -s "$work/display" || { echo "SKIPPED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY GTK_THEME
 export GTK_A11Y=none XDG_CONFIG_HOME="$work/config"
@@ -51,18 +51,19 @@ status=0
 fail() { echo "FAILED: $*"; status=1; }
 
 window=
+# The window of that title once it is mapped, or nothing once the viewer ended.
+mapped_or_ended() {  # TITLE
+  window=$(xdotool search --onlyvisible --name "^${1//./\\.}\$" 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]] || ! kill -0 "$viewer_pid" 2>/dev/null
+}
+ended() { ! kill -0 "$viewer_pid" 2>/dev/null; }
 open_window() {  # FILE [TITLE]
   local title=${2:-$(basename "$1")}
   window_title=$title
   "$quicklook" "$1" 2>"$work/viewer.log" &
   viewer_pid=$!
   window=
-  for _ in $(seq 200); do
-    window=$(xdotool search --name "^${title//./\\.}\$" 2>/dev/null | head -n 1 || true)
-    [[ -n "$window" ]] && break
-    kill -0 "$viewer_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_until mapped_or_ended "$title" || true
   [[ -n "$window" ]] || { echo "FAILED: no window titled $title: $(cat "$work/viewer.log")"; exit 1; }
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
@@ -71,7 +72,7 @@ code=
 closed_by() {  # KEY
   # The window may be gone before the key's release is sent: xdotool complains.
   xdotool key --window "$window" "$1" 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+  wait_until ended || true
   if kill -0 "$viewer_pid" 2>/dev/null; then kill "$viewer_pid"; wait "$viewer_pid" 2>/dev/null || true; viewer_pid=; return 1; fi
   code=0
   wait "$viewer_pid" || code=$?
@@ -80,25 +81,24 @@ closed_by() {  # KEY
 shot() { import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || true; }
 # Waits until the screenshot has COLOUR on it; prints its "COUNT X0 Y0 X1 Y1".
 wait_for_colour() {  # COLOUR
+  wait_until colour_shown "$1" && echo "$count $rest"
+}
+colour_shown() {  # COLOUR
   local found
-  for _ in $(seq 50); do
-    shot
-    found=$(python3 "$here/ppm_colors.py" "$work/shot.ppm" "$1" 2>/dev/null || true)
-    read -r _ count rest <<<"$found"
-    [[ ${count:-0} -gt 200 ]] && { echo "$count $rest"; return 0; }
-    sleep 0.2
-  done
-  return 1
+  shot
+  found=$(python3 "$here/ppm_colors.py" "$work/shot.ppm" "$1" 2>/dev/null || true)
+  read -r _ count rest <<<"$found"
+  [[ ${count:-0} -gt 200 ]]
 }
 clipboard_is() {  # TEXT
-  local text=
-  for _ in $(seq 50); do
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ $text == "$1" ]] && return 0
-    sleep 0.1
-  done
-  echo "clipboard: ${text:-empty}"
+  clipboard=
+  wait_until clipboard_holds "$1" && return 0
+  echo "clipboard: ${clipboard:-empty}"
   return 1
+}
+clipboard_holds() {  # TEXT
+  clipboard=$(xclip -o -selection clipboard 2>/dev/null || true)
+  [[ $clipboard == "$1" ]]
 }
 
 # The picture at 640 x 480, then at 1300 x 950: the title's ink keeps its
@@ -108,13 +108,13 @@ wait_for_colour FF5733 >/dev/null || fail "the picture is not drawn"
 small=$(python3 "$here/window_pixels.py" ink "$work/shot.ppm")
 xdotool windowsize "$window" 1300 950
 drawn=
-for _ in $(seq 50); do
+filled() {
   shot
   read -r width height _ <<<"$(python3 "$here/window_pixels.py" look "$work/shot.ppm" 2>/dev/null || echo 0 0)"
   read -r x0 y0 x1 y1 <<<"$(python3 "$here/window_pixels.py" extent "$work/shot.ppm" 2>/dev/null || echo -1 -1 -1 -1)"
-  [[ $width == 1300 && $height == 950 && $y1 -gt 900 ]] && { drawn=yes; break; }
-  sleep 0.2
-done
+  [[ $width == 1300 && $height == 950 && $y1 -gt 900 ]] && drawn=yes
+}
+wait_until filled || true
 large=$(python3 "$here/window_pixels.py" ink "$work/shot.ppm")
 echo "1300 x 950: drawn ($x0, $y0)-($x1, $y1); title ink $small pixels high at 640 x 480, $large at 1300 x 950"
 [[ -n $drawn ]] || fail "the picture does not fill a 1300 x 950 window"
@@ -174,7 +174,7 @@ held = []
 while True:
     held.append(s.accept()[0])' "$work/stalled-bus" &
 bus_pid=$!
-for _ in $(seq 50); do [[ -S "$work/stalled-bus" ]] && break; sleep 0.1; done
+wait_until test -S "$work/stalled-bus" || true
 start=$(date +%s%N)
 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/stalled-bus" open_window "$work/edges.color-palette"
 elapsed=$((($(date +%s%N) - start) / 1000000))

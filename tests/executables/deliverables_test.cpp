@@ -160,13 +160,13 @@ TEST(Thumbnailer, FailuresLeaveTheOutputAlone) {
     int status;
     std::string message;
   } cases[] = {
-      {{folder.file("missing.color-palette")}, 1, "no such file"},
-      {{folder.path()}, 1, "couldn't be opened"},
-      {{notPalette}, 1, "is not a palette document"},
+      {{folder.file("missing.color-palette")}, 1, folder.file("missing.color-palette") + ": no such file\n"},
+      {{folder.path()}, 1, folder.path() + ": is a folder\n"},
+      {{notPalette}, 1, notPalette + ": not a palette file it can read\n"},
       {{"http://example.com/a.color-palette"}, 1, "not a local file"},
-      {{hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
-      {{hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
-      {{hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
+      {{hostile[0]}, 1, hostile[0] + ": not a regular file\n"},
+      {{hostile[1]}, 1, hostile[1] + ": not a regular file\n"},
+      {{hostile[2]}, 1, hostile[2] + ": not a regular file\n"},
       {{"-s", "0", example}, 2, "usage:"},
       {{"-s", "abc", example}, 2, "usage:"},
       {{"-s", "4097", example}, 2, "usage:"},
@@ -360,14 +360,18 @@ TEST(QuickLook, ReportsErrors) {
     int status;
     std::string message;
   } cases[] = {
-      {{quicklook, "--output", output, folder.file("missing.color-palette")}, 1, "no such file"},
-      {{quicklook, "--output", output, notPalette}, 1, "is not a palette document"},
-      {{quicklook, "--output", output, hostile[0]}, 1, "couldn't be opened because it is not a regular file"},
-      {{quicklook, "--output", output, hostile[1]}, 1, "couldn't be opened because it is not a regular file"},
-      {{quicklook, "--output", output, hostile[2]}, 1, "couldn't be opened because it is not a regular file"},
+      {{quicklook, "--output", output, folder.file("missing.color-palette")},
+       1,
+       folder.file("missing.color-palette") + ": no such file\n"},
+      {{quicklook, "--output", output, notPalette}, 1, notPalette + ": not a palette file it can read\n"},
+      {{quicklook, "--output", output, hostile[0]}, 1, hostile[0] + ": not a regular file\n"},
+      {{quicklook, "--output", output, hostile[1]}, 1, hostile[1] + ": not a regular file\n"},
+      {{quicklook, "--output", output, hostile[2]}, 1, hostile[2] + ": not a regular file\n"},
       // The result cannot be written, or its name cannot be printed.
-      {{quicklook, "--output", fifoOutput, example}, 1, "couldn't be saved because it is not a regular file"},
-      {{quicklook, "--output", folder.file("no/such/preview.png"), example}, 1, "couldn't be saved"},
+      {{quicklook, "--output", fifoOutput, example}, 1, fifoOutput + ": cannot be written: not a regular file\n"},
+      {{quicklook, "--output", folder.file("no/such/preview.png"), example},
+       1,
+       folder.file("no/such/preview.png") + ": cannot be written: no such file or directory\n"},
       {{"/bin/sh", "-c", "exec \"$0\" --output \"$1\" \"$2\" >/dev/full", quicklook, output, example},
        1,
        "cannot print"},
@@ -658,6 +662,130 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
     };
     for (const auto& library : c.absent) EXPECT_FALSE(loads(library)) << command << "loads " << library;
     for (const auto& library : c.present) EXPECT_TRUE(loads(library)) << command << "does not load " << library;
+  }
+}
+
+// The private libraries, loaded on first use, come only from the program's
+// own installation: a copy of the programs beside a damaged or missing one
+// fails with one line naming what could not be loaded, and exit status 1,
+// even with another copy on LD_LIBRARY_PATH.
+TEST(Executables, LoadPrivateLibrariesOnlyFromTheirInstallation) {
+  vantel::test::TemporaryFolder folder;
+  const std::filesystem::path built = std::filesystem::path(cli).parent_path().parent_path();
+  std::filesystem::path privateFolder;
+  for (const auto& entry : std::filesystem::directory_iterator(built / "lib"))
+    if (std::filesystem::is_directory(entry.path() / "vantel")) privateFolder = entry.path() / "vantel";
+  ASSERT_FALSE(privateFolder.empty()) << "no private library folder under " << built / "lib";
+  const std::filesystem::path copy = folder.path();
+  const std::filesystem::path copiedPrivate = copy / std::filesystem::relative(privateFolder, built);
+  std::filesystem::create_directories(copy / "bin");
+  std::filesystem::create_directories(copiedPrivate);
+  for (const std::string& program : {thumbnailer, quicklook, cli})
+    std::filesystem::copy_file(program, copy / "bin" / std::filesystem::path(program).filename());
+  const auto in = [&](const std::string& program) {
+    return (copy / "bin" / std::filesystem::path(program).filename()).string();
+  };
+
+  const std::string accented = folder.file("accented.color-palette");
+  vantel::test::writeText(accented, R"({"name": "N", "version": 1, "colors": [)"
+                                    R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
+  const std::string kpl = std::string(VANTEL_FIXTURES_DIR) + "/kpl/synthetic_grouped-shuffled.kpl";
+  const std::string soc = std::string(VANTEL_FIXTURES_DIR) + "/soc/libreoffice_libreoffice.soc";
+  const struct {
+    const char* library;
+    const char* what;
+    std::vector<std::string> argv;  // OUT is a picture's name
+  } cases[] = {
+      {"libvantel-zip.so", "the zip reader", {in(cli), "show", kpl}},
+      {"libvantel-zip.so", "the zip reader", {in(thumbnailer), kpl, "OUT"}},
+      {"libvantel-xml.so", "the XML reader", {in(cli), "show", soc}},
+      {"libvantel-xml.so", "the XML reader", {in(thumbnailer), soc, "OUT"}},
+      {"libvantel-text-layout.so", "the text layout", {in(thumbnailer), "-s", "256", accented, "OUT"}},
+      {"libvantel-text-layout.so", "the text layout", {in(quicklook), "--output", "OUT", accented}},
+      {"libvantel-preview-window.so", "the preview window", {in(quicklook), example}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = c.argv;
+    std::replace(argv.begin(), argv.end(), std::string("OUT"), folder.file("out.png"));
+    for (const auto& other : std::filesystem::directory_iterator(privateFolder))
+      std::filesystem::copy_file(other.path(), copiedPrivate / other.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path replaced = copiedPrivate / c.library;
+    const std::string what = std::filesystem::path(argv[0]).filename().string() + " " + argv[1] + ", " + c.library;
+    const auto expectFailure = [&](const vantel::test::ProcessResult& result, const std::string& reason) {
+      EXPECT_EQ(result.status, 1) << what << ": " << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << what << ": " << result.err;
+      EXPECT_NE(result.err.find(std::string("cannot load ") + c.what + ": "), std::string::npos)
+          << what << ": " << result.err;
+      EXPECT_NE(result.err.find(reason), std::string::npos) << what << ": " << result.err;
+      EXPECT_FALSE(std::filesystem::exists(folder.file("out.png"))) << what;
+    };
+    // Whole, the copy works (the window finds no display after loading).
+    const auto whole = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(whole.err.find("cannot load"), std::string::npos) << what << ": " << whole.err;
+    std::filesystem::remove(folder.file("out.png"));
+
+    vantel::test::writeText(replaced.string(), "");
+    expectFailure(runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"}), std::string(c.library) + ": ");
+    std::filesystem::remove(replaced);
+    expectFailure(runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH=" + privateFolder.string()}),
+                  std::string(c.library) + " is not installed beside this program");
+  }
+}
+
+// A file that cannot be read is named once, and the same words say why in
+// every program: what follows "PROGRAM: " is one text.
+TEST(Entries, SayTheSameForTheSameFault) {
+  vantel::test::TemporaryFolder folder;
+  const auto hostile = hostileInputs(folder);
+  std::filesystem::create_directory(folder.file("folder.gpl"));
+  for (const std::string& input :
+       {folder.file("missing.gpl"), folder.file("missing.color-palette"), folder.file("folder.gpl"), hostile[0]}) {
+    const std::vector<std::pair<std::string, vantel::test::ProcessResult>> results = {
+        {"vantel", runProcess({cli, "show", input})},
+        {"vantel-thumbnailer", runProcess({thumbnailer, input, folder.file("out.png")})},
+        {"vantel-quicklook", runProcess({quicklook, "--output", folder.file("out.png"), input})},
+    };
+    const std::string said = results[0].second.err.substr(std::string("vantel: ").size());
+    EXPECT_EQ(said.find(input), 0u) << said;
+    EXPECT_EQ(said.find(input, 1), std::string::npos) << "named twice: " << said;
+    for (const auto& [program, result] : results) {
+      EXPECT_EQ(result.status, 1) << program << " " << input;
+      EXPECT_EQ(result.err, program + ": " + said) << input;
+    }
+  }
+}
+
+// Every program that writes refuses to write over the file it reads, by any
+// name that leads to it, and leaves it as it was.
+TEST(Entries, NeverWriteOverTheirInput) {
+  vantel::test::TemporaryFolder folder;
+  const std::string input = folder.file("in.gpl");
+  vantel::test::writeText(input, "GIMP Palette\nName: In\n255 0 0 red\n");
+  const std::string other = folder.file("other.gpl");
+  vantel::test::writeText(other, "GIMP Palette\nName: Other\n0 0 255 blue\n");
+  std::filesystem::create_symlink("in.gpl", folder.file("link.gpl"));
+  std::filesystem::create_hard_link(input, folder.file("hard.gpl"));
+  const std::vector<std::vector<std::string>> commands = {
+      {thumbnailer, input, "OUT"},
+      {thumbnailer, "file://" + input, "OUT"},
+      {quicklook, "--output", "OUT", input},
+      {cli, "convert", input, "-o", "OUT", "--force"},
+      {cli, "convert", input, "OUT", "--force"},
+      {cli, "merge", other, input, "-o", "OUT", "--force"},
+      {cli, "export", input, "--format", "css", "-o", "OUT", "--force"},
+  };
+  for (const auto& command : commands) {
+    for (const char* name : {"in.gpl", "link.gpl", "hard.gpl", "sub/../in.gpl"}) {
+      std::filesystem::create_directories(folder.file("sub"));
+      std::vector<std::string> argv;
+      for (const auto& argument : command) argv.push_back(argument == "OUT" ? folder.file(name) : argument);
+      const auto result = runProcess(argv, {"DISPLAY", "WAYLAND_DISPLAY"});
+      const std::string what = command[0] + " " + command[1] + " onto " + name;
+      EXPECT_EQ(result.status, 1) << what;
+      EXPECT_NE(result.err.find(folder.file(name) + ": is the input file"), std::string::npos) << what << result.err;
+      EXPECT_EQ(vantel::test::readText(input), "GIMP Palette\nName: In\n255 0 0 red\n") << what;
+    }
   }
 }
 

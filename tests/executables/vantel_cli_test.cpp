@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/byte_builders.hpp"
 #include "tests/support/test_support.hpp"
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/core/color/color_models.hpp"
@@ -168,6 +169,18 @@ TEST(VantelCLI, ControlCharactersInNamesAndFileNamesPrintEscaped) {
   EXPECT_FALSE(holdsTerminalControls(json.out)) << json.out;
   EXPECT_NE(json.out.find(R"("\u009b31mC1\u007f\tTab )"), std::string::npos) << json.out;
 
+  // Characters that reorder or break the line are escaped too; others of
+  // their blocks are not.
+  const std::string reordered = folder.file("reordered.color-palette");
+  test::writeText(reordered,
+                  R"({"name": "\u202eA\u2028B\u2029C\u061cD\u2066E\u200fF", "version": 1, "colors": [)"
+                  R"({"name": "\u2014\u20ac\u0627", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
+  const auto bidi = vantel({"show", reordered}, {"NO_COLOR"});
+  ASSERT_EQ(bidi.status, 0) << bidi.err;
+  EXPECT_EQ(bidi.out,
+            "Name: \\u202eA\\u2028B\\u2029C\\u061cD\\u2066E\\u200fF\nSource format: color-palette\nColors: 1\n"
+            "1  \u2014\u20ac\u0627  #FF0000  1  srgb\n");
+
   const std::string unreadable = folder.file("gone\x1b[2J\n.color-palette");
   const auto failed = vantel({"show", unreadable});
   EXPECT_EQ(failed.status, 1);
@@ -287,6 +300,13 @@ TEST(VantelCLI, ConvertAndMergeWriteDocuments) {
   auto result = vantel({"convert", ase, "-o", out});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(out)).colors.size(), 5u);
+  // The output as a second argument, as cp takes it.
+  const std::string second = folder.file("second.color-palette");
+  result = vantel({"convert", ase, second});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PaletteFileService::load(platform::URL::fileURL(second)).colors.size(), 5u);
+  for (const auto& twice : {std::vector<std::string>{"convert", ase}, {"convert", ase, second, "-o", out}})
+    EXPECT_EQ(vantel(twice).status, 2) << twice.size();
 
   const std::string merged = folder.file("merged.color-palette");
   result = vantel({"merge", example, ase, ase, "-o", merged});
@@ -297,7 +317,86 @@ TEST(VantelCLI, ConvertAndMergeWriteDocuments) {
   const Palette deduplicated = PaletteFileService::load(platform::URL::fileURL(merged));
   EXPECT_EQ(deduplicated.colors.size(), 8u);  // the second copy adds nothing the first did not
   EXPECT_EQ(deduplicated.name, "Warm Sunset");
-  EXPECT_EQ(folder.listing(), "merged.color-palette\nout.color-palette\n");
+  EXPECT_EQ(folder.listing(), "merged.color-palette\nout.color-palette\nsecond.color-palette\n");
+}
+
+// A write that keeps less than the palette held says on stderr what, and of
+// how many colours, in one line after its status line; a file that gives no
+// colours says so too.
+TEST(VantelCLI, LossyWritesSayWhatTheyLost) {
+  using namespace test::binary;
+  test::TemporaryFolder folder;
+  const std::string document = folder.file("mixed.color-palette");
+  test::writeText(document, R"({"name": "Mixed", "version": 1, "colors": [)"
+                            R"({"hex": "#FF0000", "opacity": 0.5, "colorSpace": "srgb"},)"
+                            R"({"hex": "#00FF00", "opacity": 0, "colorSpace": "displayP3"},)"
+                            R"({"hex": "#0000FF", "opacity": 1, "colorSpace": "genericRGB"},)"
+                            R"({"hex": "#FFFFFF", "opacity": 1, "colorSpace": "srgb"}]})");
+  const auto ase = [](std::uint32_t declared, const Bytes& blocks) {
+    return test::text(ascii("ASEF") + u16(1) + u16(0) + u32(declared) + blocks);
+  };
+  const auto block = [](std::uint16_t type, const Bytes& body) {
+    return u16(type) + u32(static_cast<std::uint32_t>(body.size())) + body;
+  };
+  const Bytes red = block(1, u16(1) + u16(0) + ascii("RGB ") + f32(1) + f32(0) + f32(0) + u16(2));
+  const Bytes group = block(0xC001, u16(2) + u16('G') + u16(0)), end = block(0xC002, {});
+  const std::string grouped = folder.file("grouped.ase"), oneGroup = folder.file("one-group.ase");
+  test::writeText(grouped, ase(7, group + red + red + end + group + red + end));
+  test::writeText(oneGroup, ase(4, group + red + red + end));
+  const std::string act = (fixtures / "act" / "synthetic_table_772_count40_transparent5.act").string();
+
+  const std::string opacity = "opacity of 2 colors (written opaque)";
+  const std::string spaces = "Display P3 of 1 color (written as sRGB), Generic RGB of 1 color (written as sRGB)";
+  const struct {
+    std::vector<std::string> arguments;  // OUT is the output
+    int written;
+    std::string lost;  // after "vantel: OUT: not kept: "; empty for none
+  } cases[] = {
+      {{"convert", document, "OUT.gpl"}, 4, opacity + ", " + spaces},
+      {{"convert", document, "OUT.aco"}, 4, opacity + ", " + spaces},
+      {{"convert", document, "OUT.ase"}, 4, opacity + ", " + spaces},
+      {{"convert", document, "OUT.pal"}, 4, opacity + ", " + spaces},
+      {{"convert", document, "OUT.hex"}, 4, opacity + ", " + spaces},
+      {{"convert", document, "OUT.txt"}, 4, spaces},  // Paint.NET's colours have an alpha byte
+      {{"convert", document, "OUT.scss"}, 4, spaces},
+      {{"convert", document, "OUT.css"}, 4, "Generic RGB of 1 color (written as sRGB)"},
+      {{"convert", document, "OUT.json"}, 4, ""},
+      {{"convert", document, "OUT.color-palette"}, 4, ""},
+      {{"convert", act, "OUT.gpl"}, 40, "opacity of 1 color (written opaque)"},
+      {{"convert", grouped, "OUT.color-palette"}, 3, "2 groups of 3 colors (flattened into one list)"},
+      {{"convert", oneGroup, "OUT.gpl"}, 2, ""},  // one group of all: only its name goes
+      {{"merge", oneGroup, grouped, "-o", "OUT.gpl"}, 5, "2 groups of 3 colors (flattened into one list)"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string out = folder.file("out" + std::to_string(n++));
+    std::vector<std::string> arguments;
+    std::string written;
+    for (const std::string& argument : c.arguments)
+      arguments.push_back(argument.starts_with("OUT") ? (written = out + argument.substr(3)) : argument);
+    const auto result = vantel(arguments);
+    ASSERT_EQ(result.status, 0) << c.lost << result.err;
+    const std::string status = written + ": " + std::to_string(c.written) + " colors written\n";
+    EXPECT_EQ(result.err, c.lost.empty() ? status : status + "vantel: " + written + ": not kept: " + c.lost + "\n")
+        << arguments[1] << " -> " << written;
+  }
+
+  EXPECT_EQ(vantel({"convert", act, "-", "--format", "gpl"}).err,
+            "vantel: standard output: not kept: opacity of 1 color (written opaque)\n");
+
+  // Every entry past a declared count of 0: no colours, said wherever it is read.
+  const std::string past = folder.file("past.ase");
+  test::writeText(past, ase(0, red + red));
+  const std::string warning = "vantel: " + past + ": no colors in it (2 color entries lie past the blocks the file " +
+                              "declares and were not read)\n";
+  for (const auto& arguments : {std::vector<std::string>{"show", past}, {"colors", past}})
+    EXPECT_EQ(vantel(arguments).err, warning) << arguments[0];
+  auto result = vantel({"convert", past, folder.file("past.gpl")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, warning + folder.file("past.gpl") + ": 0 colors written\n");
+  test::writeText(past, ase(1, red + red));
+  EXPECT_EQ(vantel({"show", past}).err,
+            "vantel: " + past + ": 1 color entry lies past the blocks the file declares and was not read\n");
 }
 
 TEST(VantelCLI, InputsThatAreNoRegularFileFailAtOnce) {
@@ -312,7 +411,8 @@ TEST(VantelCLI, InputsThatAreNoRegularFileFailAtOnce) {
   for (const auto& arguments : cases) {
     const auto result = vantel(arguments);
     EXPECT_EQ(result.status, 1) << arguments[1];
-    EXPECT_NE(result.err.find("couldn't be opened because it is not a regular file."), std::string::npos) << result.err;
+    const std::string& file = arguments[0] == "merge" ? fifo : arguments[1];
+    EXPECT_NE(result.err.find("vantel: " + file + ": not a regular file\n"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(output));
@@ -353,8 +453,7 @@ TEST(VantelCLI, ForceReplacesThroughLinksAndRefusesWhatIsNoRegularFile) {
       if (std::string(command) == "merge") arguments.insert(arguments.begin() + 2, example);
       const auto result = vantel(arguments);
       EXPECT_EQ(result.status, 1) << node.what;
-      EXPECT_NE(result.err.find("couldn't be saved because it is not a regular file."), std::string::npos)
-          << result.err;
+      EXPECT_EQ(result.err, "vantel: " + path + ": cannot be written: not a regular file\n") << node.what;
       struct stat after {};
       ::lstat(path.c_str(), &after);
       EXPECT_EQ(after.st_mode, before.st_mode) << node.what;
@@ -395,7 +494,9 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
       {{"colors", example, "--format", "cmyk"}, 2, "cmyk"},
       {{"color", "#fff", "--opacity", "half"}, 2, "half"},
       {{"color", "#fff", "--space", "DisplayP3"}, 2, "DisplayP3"},
-      {{"show", folder.file("missing.ase")}, 1, "no such file"},
+      // The file is named once, and then why.
+      {{"show", folder.file("missing.ase")}, 1, "vantel: " + folder.file("missing.ase") + ": no such file\n"},
+      {{"show", folder.path()}, 1, "vantel: " + folder.path() + ": is a folder\n"},
       {{"show", unsupported}, 1, "not a supported palette file"},
       {{"show", folder.file("noextension")}, 1, "not a supported palette file"},
       {{"show", corrupt}, 1, "version"},
@@ -631,7 +732,10 @@ TEST(VantelCLI, StandardInputBothWays) {
   auto fromStandardInput = [&](const std::string& arguments, const std::string& input) {
     return shell(vantelCLI + " " + arguments + " < " + input);
   };
-  EXPECT_EQ(fromStandardInput("colors --from ase -", ase).out, "#FFFFFF\n#C80032\n#FFF4BF\n#F1F1F1\n#F1A321\n");
+  for (const char* from : {"ase", ".ase", "ASE"})
+    EXPECT_EQ(fromStandardInput(std::string("colors --from ") + from + " -", ase).out,
+              "#FFFFFF\n#C80032\n#FFF4BF\n#F1F1F1\n#F1A321\n")
+        << from;
   EXPECT_NE(fromStandardInput("show - --json", ase).out.find("\"name\" : \"stdin\""), std::string::npos);
   // A hex palette has no signature: --from names it.
   const std::string hex = quoted((fixtures / "hex" / "pico-8_lospec.hex").string());
@@ -713,6 +817,12 @@ TEST(VantelCLI, HelpOfEachCommandEndsWithExamplesAndExitStatuses) {
     EXPECT_GE(std::count(rest.begin(), rest.end(), '\n') - 6, 2) << command << ": two or three examples";
     EXPECT_TRUE(help.out.ends_with(statuses)) << help.out;
   }
+  for (const std::vector<std::string>& helpOfHelp : {std::vector<std::string>{"help", "--help"}, {"help", "-h"}}) {
+    const auto help = vantel(helpOfHelp);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("Usage: vantel help"), std::string::npos) << help.out;
+  }
+  EXPECT_NE(vantel({"--help"}).out.find("vantel-quicklook --output palette.png palette.ase"), std::string::npos);
   EXPECT_EQ(vantel({"help"}).out, vantel({"--help"}).out);
   EXPECT_TRUE(vantel({"--help"}).out.ends_with(statuses));
   EXPECT_EQ(vantel({"help", "show", "colors"}).status, 2);
@@ -724,6 +834,10 @@ TEST(VantelCLI, OpacitiesAtThePrecisionTheFileStored) {
   const std::string list = (fixtures / "clr" / "keyed_swiftgen_rgb-srgb-white-alpha.clr").string();
   EXPECT_NE(vantel({"show", list}).out.find("4  private          #FFFFFF  0.8  srgb\n"), std::string::npos);
   EXPECT_NE(vantel({"show", "--json", list}).out.find("\"opacity\" : 0.8,"), std::string::npos);
+  // So it does in every file made from it.
+  EXPECT_NE(vantel({"export", list, "--format", "json"}).out.find("\"opacity\" : 0.8,"), std::string::npos);
+  EXPECT_NE(vantel({"convert", list, "-", "--format", "color-palette"}).out.find("\"opacity\" : 0.8\n"),
+            std::string::npos);
   // A document holds doubles: the same number prints as it stands there.
   test::TemporaryFolder folder;
   const std::string document = folder.file("floats.color-palette");
@@ -844,6 +958,29 @@ TEST(VantelCLI, ExportWritesToStandardOutputAFileOrAFolder) {
   EXPECT_EQ(std::count(again.err.begin(), again.err.end(), '\n'), 2) << again.err;  // both kept, each reported
   EXPECT_EQ(vantel({"export", example, ase, "--format", "androidXML", "-o", folder.path(), "--force"}).status, 0);
 
+  // One file into a folder: one that exists, or a name ending in "/".
+  for (const std::string& into : {folder.path(), folder.file("styles/")}) {
+    const auto one = vantel({"export", ase, "--format", "scss", "-o", into, "--force"});
+    ASSERT_EQ(one.status, 0) << into << ": " << one.err;
+    EXPECT_EQ(test::readText(platform::URL::fileURL(into).appendingPathComponent("sampler_rgb-gray_group.scss").path()),
+              Exporter::exportText(palette(ase), ExportFormat::scss));
+  }
+
+  // Two inputs of one base name: the first is written, the second refused and named.
+  std::filesystem::create_directories(folder.file("a"));
+  std::filesystem::create_directories(folder.file("b"));
+  std::filesystem::copy_file(ase, folder.file("a/x.ase"));
+  std::filesystem::copy_file(example, folder.file("b/x.color-palette"));
+  const auto clash = vantel({"export", folder.file("a/x.ase"), folder.file("b/x.color-palette"), "--format", "css",
+                             "-o", folder.file("clash/"), "--force"});
+  EXPECT_EQ(clash.status, 1);
+  EXPECT_NE(clash.err.find("vantel: " + folder.file("b/x.color-palette") + ": not exported: " +
+                           folder.file("clash/x.css") + " was written from " + folder.file("a/x.ase")),
+            std::string::npos)
+      << clash.err;
+  EXPECT_EQ(test::readText(folder.file("clash/x.css")),
+            Exporter::exportText(palette(folder.file("a/x.ase")), ExportFormat::css));
+
   // One file to a file.
   const std::string single = folder.file("tailwind.config.js");
   ASSERT_EQ(vantel({"export", ase, "--format", "tailwind", "-o", single}).status, 0);
@@ -885,7 +1022,10 @@ TEST(VantelCLI, JunkFilesOfThePixelArtAndColourBookFormatsFail) {
     test::writeText(path, c.bytes);
     const auto result = vantel({"show", path});
     EXPECT_EQ(result.status, 1) << c.name;
-    EXPECT_EQ(result.err, "vantel: " + path + ": " + c.message + "\n");
+    // As the pictures say it, then the reader's own words.
+    std::string words = c.message;
+    words.pop_back();  // the full stop
+    EXPECT_EQ(result.err, "vantel: " + path + ": not a palette file it can read (" + words + ")\n");
     EXPECT_EQ(result.out, "") << c.name;
   }
 }

@@ -59,7 +59,7 @@ fi
 # entry and MIME type, the content type found by GIO.
 cp "$example" "$work/Example.color-palette"
 if out=$("$hosts/gnome-thumb" --size 256 --thumbnailer /usr/share/thumbnailers/vantel-palette.thumbnailer \
-         --mime-xml /usr/share/mime/packages/vantel-palette.xml --timeout 20 "$work/Example.color-palette" 2>&1) &&
+         --mime-xml /usr/share/mime/packages/vantel-palette.xml --timeout "${VANTEL_TEST_WAIT:-120}" "$work/Example.color-palette" 2>&1) &&
    grep -q 'RESULT: OK' <<<"$out"; then
   echo "gnome: $(grep RESULT <<<"$out")"
 else

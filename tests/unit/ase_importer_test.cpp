@@ -153,6 +153,34 @@ TEST(ASEImporter, EdgeCases) {
   }
 }
 
+// What the flat list of colours cannot show is counted, for the command
+// line to say: the groups the colours stood in, and colour entries after the
+// blocks the header declares.
+TEST(ASEImporter, CountsGroupsAndEntriesPastTheDeclaredCount) {
+  const Bytes groupA = block(0xC001, u16(2) + u16('A') + u16(0));
+  const Bytes groupB = block(0xC001, u16(2) + u16('B') + u16(0));
+  const Bytes end = block(0xC002, {});
+  const Bytes red = entry(u"r", "RGB ", {1, 0, 0});
+  const struct {
+    const char* what;
+    Bytes file;
+    std::int64_t colors, groups, grouped, past;
+  } cases[] = {
+      {"no groups", header(2) + red + red, 2, 0, 0, 0},
+      {"two groups and one outside", header(8) + groupA + red + red + end + groupB + red + end + red, 4, 2, 3, 0},
+      {"a group without colours is none", header(3) + groupA + end + red, 1, 0, 0, 0},
+      {"all past a count of 0", header(0) + groupA + red + red + end, 0, 0, 0, 2},
+      {"one past a count of 1", header(1) + red + red, 1, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    const ImportResult result = import(c.file);
+    EXPECT_EQ(result.importedCount, c.colors) << c.what;
+    EXPECT_EQ(result.groupCount, c.groups) << c.what;
+    EXPECT_EQ(result.groupedCount, c.grouped) << c.what;
+    EXPECT_EQ(result.entriesPastDeclaredCount, c.past) << c.what;
+  }
+}
+
 TEST(ASEImporter, ErrorDescriptions) {
   EXPECT_STREQ(ASEError(ASEError::invalidHeader).what(), "Invalid ASE file header.");
   EXPECT_STREQ(ASEError(ASEError::unsupportedBlock).what(), "Unsupported ASE block type.");
@@ -176,6 +204,15 @@ TEST(ASEImporter, Names) {
   EXPECT_EQ(broken->name,
             "a\uFFFD"
             "b");
+  // The declared length says where the model starts; a zero unit inside
+  // the name only ends what is shown.
+  const auto zeroInside = ASEImporter::parseColorBlock(entryBody(std::u16string_view(u"ab\0cd", 5), "RGB ", {1, 0, 0}));
+  ASSERT_TRUE(zeroInside);
+  EXPECT_EQ(zeroInside->name, "ab");
+  EXPECT_EQ(zeroInside->hex, "#FF0000");
+  const auto zeroFirst = ASEImporter::parseColorBlock(entryBody(std::u16string_view(u"\0x", 2), "Gray", {0}));
+  ASSERT_TRUE(zeroFirst);
+  EXPECT_FALSE(zeroFirst->name);
   // A body that ends right after the two-byte name length.
   EXPECT_FALSE(ASEImporter::parseColorBlock(u16(0)));
   EXPECT_FALSE(ASEImporter::parseColorBlock({}));

@@ -18,6 +18,7 @@
 
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/same_file.hpp"
 #include "tests/support/test_support.hpp"
 
 using namespace vantel::platform;
@@ -317,3 +318,18 @@ TEST(WriteFile, StreamedWritesEndAsWholeOnes) {
 }
 
 }  // namespace
+
+TEST(SameFile, IsTheFileAnyNameLeadsTo) {
+  TemporaryFolder folder;
+  vantel::test::writeText(folder.file("a.gpl"), "a");
+  vantel::test::writeText(folder.file("b.gpl"), "a");
+  std::filesystem::create_directory(folder.file("sub"));
+  std::filesystem::create_symlink("../a.gpl", folder.file("sub/link"));
+  std::filesystem::create_hard_link(folder.file("a.gpl"), folder.file("hard"));
+  const URL a = URL::fileURL(folder.file("a.gpl"));
+  for (const char* same : {"a.gpl", "sub/link", "hard", "sub/../a.gpl", "./a.gpl"})
+    EXPECT_TRUE(isSameFile(a, URL::fileURL(folder.file(same)))) << same;
+  for (const char* other : {"b.gpl", "missing.gpl", "sub"})
+    EXPECT_FALSE(isSameFile(a, URL::fileURL(folder.file(other)))) << other;
+  EXPECT_FALSE(isSameFile(URL::fileURL(folder.file("missing.gpl")), URL::fileURL(folder.file("missing.gpl"))));
+}

@@ -64,6 +64,9 @@ TEST(KPLImporter, RootSwatchesThenGroupsEachInGridOrder) {
                                      "h"};
   EXPECT_EQ(names(result), all);
   EXPECT_EQ(result.importedCount, 9);
+  // Two groups held colours ("Empty" none), three of the nine.
+  EXPECT_EQ(result.groupCount, 2);
+  EXPECT_EQ(result.groupedCount, 3);
 
   // The colour set inflates to no more than a file read with the same options.
   const std::size_t size = colorSet.size();

@@ -130,6 +130,10 @@ TEST(PaletteDocument, FailsAsAWhole) {
       {R"({"name": "N", "version": 1.5, "colors": []})", Kind::dataCorrupted, "version"},
       {R"({"name": "N", "version": 9223372036854775808, "colors": []})", Kind::dataCorrupted, "version"},
       {R"({"name": "N", "version": 18446744073709551616, "colors": []})", Kind::dataCorrupted, "version"},
+      // Below -2^63 a number is read as a double, which rounds to -2^63.
+      {R"({"name": "N", "version": -9223372036854775809, "colors": []})", Kind::dataCorrupted, "version"},
+      {R"({"name": "N", "version": -9223372036854776832, "colors": []})", Kind::dataCorrupted, "version"},
+      {R"({"name": "N", "version": -9223372036854775808.5, "colors": []})", Kind::dataCorrupted, "version"},
       {R"({"name": "N", "version": 1, "colors": {}})", Kind::typeMismatch, "colors"},
       {R"({"name": "N", "version": 1, "colors": [1]})", Kind::typeMismatch, "colors[0]"},
       {R"({"name": "N", "version": 1, "colors": [{"hex": "#000000", "opacity": 1}]})", Kind::keyNotFound, "colors[0]"},
@@ -244,6 +248,29 @@ TEST(PaletteDocument, WritingAnOpacityThatIsNotFiniteFails) {
   EXPECT_THROW(PaletteFileService::encode(palette), platform::EncodingError);
   palette.colors[0].opacity = std::numeric_limits<double>::quiet_NaN();
   EXPECT_THROW(PaletteFileService::encode(palette), platform::EncodingError);
+}
+
+// What no reader would take back is not written: a date outside the years
+// 0000 to 9999, set in code, fails the write; the edges are written.
+TEST(PaletteDocument, WritingADateOutsideFourDigitYearsFails) {
+  using namespace std::chrono;
+  const auto day = [](int year, unsigned month, unsigned d) {
+    return platform::Date(
+        sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(d))));
+  };
+  for (const platform::Date outside : {day(10000, 1, 1), day(-1, 12, 31)}) {
+    Palette created("N", {});
+    created.createdDate = outside;
+    EXPECT_THROW(PaletteFileService::encode(created), platform::EncodingError);
+    Palette modified("N", {});
+    modified.modifiedDate = outside;
+    EXPECT_THROW(PaletteFileService::encode(modified), platform::EncodingError);
+  }
+  for (const platform::Date edge : {day(9999, 12, 31), day(0, 1, 1)}) {
+    Palette palette("N", {});
+    palette.createdDate = palette.modifiedDate = edge;
+    EXPECT_EQ(decodeText(test::text(PaletteFileService::encode(palette))).createdDate, edge);
+  }
 }
 
 // Every document that loads saves and loads again.

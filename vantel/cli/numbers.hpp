@@ -38,6 +38,15 @@ inline std::string opacityText(double opacity, std::string_view sourceFormat) {
   return shortest(opacity);
 }
 
+/// The opacity as the number `opacityText` prints, so that every output
+/// made from the palette (a JSON export, a document) writes that text too.
+inline double storedOpacity(double opacity, std::string_view sourceFormat) {
+  const std::string text = opacityText(opacity, sourceFormat);
+  double value = opacity;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 /// A decimal number (or "nan", "inf"), read without a locale; nothing for
 /// anything else.
 inline std::optional<double> parseNumber(std::string_view text) {

@@ -1,8 +1,10 @@
 #include "vantel/cli/palette_files.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "vantel/cli/failures.hpp"
@@ -11,7 +13,9 @@
 #include "vantel/cli/terminal_text.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/file_error_text.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/library_load_error.hpp"
 
 namespace vantel::cli {
 namespace {
@@ -59,22 +63,58 @@ std::string chosenExtension(const platform::Data& data, const std::optional<std:
 
 std::string displayName(const std::string& file) { return isStandardStream(file) ? standardInput : file; }
 
-ImportResult importFile(const std::string& file, const std::optional<std::string>& from) {
+namespace {
+
+// A file read without fault may still give less than it seems to hold: said
+// on stderr, the command goes on.
+void warnOfWhatWasNotRead(const std::string& file, const ImportResult& result) {
+  std::string warning;
+  if (const std::int64_t past = result.entriesPastDeclaredCount; past > 0)
+    warning = decimal(past) + (past == 1 ? " color entry lies" : " color entries lie") +
+              " past the blocks the file declares and " + (past == 1 ? "was" : "were") + " not read";
+  if (result.importedCount == 0) warning = "no colors in it" + (warning.empty() ? "" : " (" + warning + ")");
+  if (!warning.empty())
+    std::fprintf(stderr, "vantel: %s: %s\n", terminalText(displayName(file)).c_str(), warning.c_str());
+}
+
+ImportResult importOrThrow(const std::string& file, const std::optional<std::string>& from) {
   const ImportOptions options{.convertLab = true};
+  // A folder is one whatever its name: said before its extension is looked at.
+  struct stat info {};
+  if (!isStandardStream(file) && ::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    throw FileFailure(file, "is a folder");
+  if (isStandardStream(file)) {
+    const platform::Data data = readStandardInput(options.maximumBytes);
+    return PaletteFileService::importData(data, chosenExtension(data, from), "stdin", options);
+  }
+  return PaletteFileService::import(platform::URL::fileURL(file), options);
+}
+
+}  // namespace
+
+ImportResult importFile(const std::string& file, const std::optional<std::string>& from) {
   try {
-    if (isStandardStream(file)) {
-      const platform::Data data = readStandardInput(options.maximumBytes);
-      return PaletteFileService::importData(data, chosenExtension(data, from), "stdin", options);
-    }
-    return PaletteFileService::import(platform::URL::fileURL(file), options);
+    ImportResult result = importOrThrow(file, from);
+    warnOfWhatWasNotRead(file, result);
+    // A colour list's 32-bit opacity is the decimal it was written as, for
+    // show and for every file made from it alike.
+    for (PaletteColor& color : result.palette.colors) color.opacity = storedOpacity(color.opacity, result.sourceFormat);
+    return result;
   } catch (const FileFailure&) {
     throw;
   } catch (const platform::CocoaError& error) {
     if (error.code == platform::CocoaError::fileReadUnsupportedScheme)
       throw FileFailure(displayName(file), "not a supported palette file (use " + readableExtensions() + ")");
+    throw FileFailure(displayName(file), platform::briefReason(error));
+  } catch (const platform::LibraryLoadError& error) {  // says nothing of the file
     throw FileFailure(displayName(file), error.what());
   } catch (const std::exception& error) {  // the readers' own errors, and decoding errors
-    throw FileFailure(displayName(file), error.what());
+    // As the pictures say it, then the reader's own words.
+    std::string detail = error.what();
+    if (detail.ends_with('.')) detail.pop_back();
+    throw FileFailure(
+        displayName(file),
+        platform::briefReason(platform::CocoaError(platform::CocoaError::fileReadCorruptFile)) + " (" + detail + ")");
   }
 }
 

@@ -8,6 +8,7 @@
 #include "vantel/core/documents/palette_file.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/file_error_text.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 
@@ -89,7 +90,7 @@ void writePalette(const Palette& palette, OutputFormat format, const std::string
   } catch (const platform::CocoaError& error) {
     if (error.code == platform::CocoaError::fileWriteFileExists)
       throw FileFailure(output, "already exists (use --force to replace it)");
-    throw FileFailure(displayName(output), error.what());
+    throw FileFailure(displayName(output), platform::briefReason(error));
   } catch (const std::exception& error) {  // a palette the format cannot hold
     throw FileFailure(displayName(output), error.what());
   }

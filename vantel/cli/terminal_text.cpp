@@ -4,6 +4,18 @@
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::cli {
+namespace {
+
+// The bidirectional formatting characters, which reorder what follows them
+// on the line (a name could show its hex text backwards, or hide it), and
+// the line and paragraph separators, which some terminals break lines at:
+// escaped as the controls are. Each is three bytes in UTF-8 but U+061C.
+bool isFormattingCharacter(char32_t code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x2028 && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
+}  // namespace
 
 std::string terminalText(std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -24,6 +36,20 @@ std::string terminalText(std::string_view text) {
       out += "\\x";
       out += hex[c >> 4];
       out += hex[c & 0xF];
+    } else if ((c == 0xD8 || c == 0xE2) && i + 1 < valid.size()) {
+      // Valid UTF-8: a two-byte D8 sequence, or a three-byte E2 one.
+      const auto second = static_cast<unsigned char>(valid[i + 1]);
+      const std::size_t length = c == 0xD8 ? 2 : 3;
+      char32_t code = c == 0xD8 ? (0x18u << 6 | (second & 0x3F)) : 0;
+      if (length == 3 && i + 2 < valid.size())
+        code = 0x2u << 12 | (second & 0x3Fu) << 6 | (static_cast<unsigned char>(valid[i + 2]) & 0x3Fu);
+      if (isFormattingCharacter(code)) {
+        out += "\\u";
+        for (const int shift : {12, 8, 4, 0}) out += hex[(code >> shift) & 0xF];
+        i += length - 1;
+      } else {
+        out += static_cast<char>(c);
+      }
     } else if (c1) {
       const auto code = static_cast<unsigned char>(valid[++i]);
       out += "\\u00";

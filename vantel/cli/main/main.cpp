@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   app.footer(
       footer("  vantel show palette.ase\n"
              "  vantel color 'oklch(70% 0.15 30)'\n"
-             "  vantel help convert\n"));
+             "  vantel help convert\n"
+             "  vantel-quicklook --output palette.png palette.ase   # the palette as a picture\n"));
 
   Inputs inputs;
   std::string output, format = "hex", prefix = "color", text, space = "srgb", colorChoice = "auto";
@@ -99,12 +100,15 @@ int main(int argc, char** argv) {
 
   auto* convert = app.add_subcommand("convert", "Import a palette file and write it in another format");
   convert->add_option("FILE", text, fileHelp)->required();
-  convert->add_option("-o,--output", output, outputHelp)->required();
+  std::optional<std::string> positionalOutput, optionOutput;
+  convert->add_option("OUTPUT", positionalOutput, "As -o: the file to write");
+  convert->add_option("-o,--output", optionOutput, outputHelp);
   convert->add_option("--format", writerFormat, writerHelp);
   convert->add_flag("--force", force, "Replace OUTPUT if it exists");
   convert->add_option("--from", inputs.from, fromHelp);
   convert->footer(
-      footer("  vantel convert palette.ase -o palette.gpl\n"
+      footer("  vantel convert palette.ase palette.gpl\n"
+             "  vantel convert palette.ase -o palette.gpl\n"
              "  vantel convert - --from clr -o colours.css < colours.clr\n"
              "  vantel convert palette.ase -o - --format color-palette\n"));
 
@@ -164,10 +168,13 @@ int main(int argc, char** argv) {
         usageError("help takes one command");
         return usage;
       }
-      if (arguments.size() == 3 && std::find(names.begin(), names.end(), arguments[2]) == names.end())
+      const bool helpOfHelp = arguments.size() == 3 && (arguments[2] == "--help" || arguments[2] == "-h");
+      if (arguments.size() == 3 && !helpOfHelp && std::find(names.begin(), names.end(), arguments[2]) == names.end())
         return unknownCommand(arguments[2]);
-      arguments.erase(arguments.begin() + 1);
-      arguments.push_back("--help");
+      if (!helpOfHelp) {
+        arguments.erase(arguments.begin() + 1);
+        arguments.push_back("--help");
+      }
     }
   }
   std::vector<const char*> rewritten;
@@ -188,6 +195,14 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   try {
+    if (convert->parsed()) {
+      if (positionalOutput.has_value() == optionOutput.has_value())
+        throw UsageFailure(positionalOutput ? "convert takes OUTPUT or -o OUTPUT, not both"
+                                            : "convert needs an OUTPUT (vantel convert FILE OUTPUT)");
+      output = positionalOutput ? *positionalOutput : *optionOutput;
+    }
+    // ".aco" as well as "aco", as the extension is written in a file name.
+    if (inputs.from && inputs.from->starts_with('.')) inputs.from->erase(0, 1);
     if (inputs.from && !isReadableExtension(*inputs.from))
       throw UsageFailure("--from takes an extension that a reader takes (" + readableExtensions() + "), not \"" +
                          *inputs.from + "\"");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,8 @@ namespace vantel::ASEImporter {
 namespace {
 
 constexpr std::uint16_t colorEntry = 0x0001;
+constexpr std::uint16_t groupStart = 0xC001;
+constexpr std::uint16_t groupEnd = 0xC002;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -72,15 +75,15 @@ struct ColorBlock {
 // skip.
 std::optional<ColorBlock> readColorBlock(std::span<const std::uint8_t> body, const ImportOptions& options) {
   platform::ByteReader reader(body);
-  if (!reader.skip(2)) return std::nullopt;  // the name length is not used
-
-  const std::size_t nameStart = reader.position();
-  for (;;) {
-    const auto unit = reader.u16be();
-    if (!unit) return std::nullopt;  // no zero unit: the entry is unreadable
-    if (*unit == 0) break;
-  }
-  ColorBlock block{body.subspan(nameStart, reader.position() - 2 - nameStart), ColorBlock::Model::rgb, {}};
+  // The declared length (in UTF-16 units, its closing zero included) says
+  // where the model starts; the name shown ends at its first zero unit.
+  const auto nameUnits = reader.u16be();
+  if (!nameUnits) return std::nullopt;
+  const auto nameBytes = reader.take(std::size_t{*nameUnits} * 2);
+  if (!nameBytes) return std::nullopt;
+  std::size_t shown = 0;
+  while (shown + 1 < nameBytes->size() && ((*nameBytes)[shown] | (*nameBytes)[shown + 1]) != 0) shown += 2;
+  ColorBlock block{nameBytes->subspan(0, shown), ColorBlock::Model::rgb, {}};
 
   const auto modelBytes = reader.take(4);
   if (!modelBytes) return std::nullopt;
@@ -181,7 +184,7 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   if (data.size() < 12) throw ASEError(ASEError::truncatedData);
   platform::ByteReader reader(data);
   std::vector<PaletteColor> colors;
-  std::int64_t count = 0;
+  std::int64_t count = 0, groups = 0, grouped = 0, pastCount = 0;
   try {
     const auto signature = reader.bytes(4);
     if (std::string_view(reinterpret_cast<const char*>(signature.data()), signature.size()) != "ASEF")
@@ -192,10 +195,25 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
     // Counting the colour entries first lets the list be allocated once, so
     // the import never holds a grown list beside its old copy.
     colors.reserve(std::min(countColorEntries(reader, blockCount), options.maximumColors));
-    for (std::uint32_t processed = 0; !reader.atEnd() && processed < blockCount; ++processed) {
+    bool inGroup = false;
+    std::int64_t countAtGroupStart = 0;
+    const auto endGroup = [&] {
+      if (inGroup && count > countAtGroupStart) {
+        ++groups;
+        grouped += count - countAtGroupStart;
+      }
+      inGroup = false;
+    };
+    std::uint32_t processed = 0;
+    for (; !reader.atEnd() && processed < blockCount; ++processed) {
       const std::uint16_t type = reader.readU16be();
       const std::uint32_t length = reader.readU32be();
       const auto body = reader.bytes(length);  // checked against what remains
+      if (type == groupStart || type == groupEnd) {
+        endGroup();
+        inGroup = type == groupStart;
+        countAtGroupStart = count;
+      }
       if (type != colorEntry) continue;
       const auto block = readColorBlock(body, options);
       if (!block) continue;
@@ -209,12 +227,17 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
         count += givesColor(*block);
       }
     }
+    endGroup();
+    // Readers stop at the declared count; entries past it are only counted,
+    // so that a file whose count is wrong can be told from an empty one.
+    if (processed == blockCount)
+      pastCount = static_cast<std::int64_t>(countColorEntries(reader, std::numeric_limits<std::uint32_t>::max()));
   } catch (const platform::ByteReader::OutOfBytes&) {
     throw ASEError(ASEError::truncatedData);
   }
 
   Palette palette(std::move(sourceName), std::move(colors));
-  return ImportResult{std::move(palette), "ASE", count};
+  return ImportResult{std::move(palette), "ASE", count, groups, grouped, pastCount};
 }
 
 }  // namespace vantel::ASEImporter

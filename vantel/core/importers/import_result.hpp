@@ -18,6 +18,14 @@ struct ImportResult {
   /// The number of colours in `palette`; more when an import kept only the
   /// first `ImportOptions::maximumColors` of them.
   std::int64_t importedCount = 0;
+  /// The groups the file sorted its colours into (ASE, Krita), and how many
+  /// of the `importedCount` colours stood in one: the palette is one flat
+  /// list.
+  std::int64_t groupCount = 0;
+  std::int64_t groupedCount = 0;
+  /// Colour entries after the blocks the file declares (ASE), which are
+  /// not read.
+  std::int64_t entriesPastDeclaredCount = 0;
 };
 
 }  // namespace vantel

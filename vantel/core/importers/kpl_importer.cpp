@@ -325,13 +325,19 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   colors.reserve(std::min(entries, options.maximumColors));
   std::int64_t imported = 0;
   appendGroup(root, profiles, options.maximumColors, colors, imported);
+  const std::int64_t ungrouped = imported;
+  std::int64_t groups = 0;
   for (const platform::XMLElement child : root.children())
-    if (child.localName() == "Group") appendGroup(child, profiles, options.maximumColors, colors, imported);
+    if (child.localName() == "Group") {
+      const std::int64_t before = imported;
+      appendGroup(child, profiles, options.maximumColors, colors, imported);
+      groups += imported > before;
+    }
 
   const std::string_view ownName =
       platform::unicode::trimmingWhitespaceAndNewlines(root.attribute("name").value_or(""));
   Palette palette(ownName.empty() ? std::move(sourceName) : std::string(ownName), std::move(colors));
-  return ImportResult{std::move(palette), "KPL", imported};
+  return ImportResult{std::move(palette), "KPL", imported, groups, imported - ungrouped};
 }
 
 }  // namespace vantel::KPLImporter

@@ -7,6 +7,7 @@
 #include "vantel/core/render/palette_preview_renderer.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/library_load_error.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::PictureImport {
@@ -25,6 +26,8 @@ std::optional<ImportResult> importForPicture(const platform::URL& url, std::size
     throw;
   } catch (const std::bad_alloc&) {
     throw;  // says nothing about the file
+  } catch (const platform::LibraryLoadError&) {
+    throw;  // nor does this
   } catch (const std::exception&) {
     return std::nullopt;  // each reader's own error type
   }

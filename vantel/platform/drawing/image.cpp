@@ -78,6 +78,9 @@ void Image::drawInRect(const Rect& rect) const {
   cairo_translate(cr, area.minX(), context->flippedY(area.maxY()));
   cairo_scale(cr, area.width() / pixelWidth(), area.height() / pixelHeight());
   cairo_set_source_surface(cr, surface_->surface, 0, 0);
+  // A scaled picture's edge pixels sample past its edge: padded, they take
+  // the edge's own colour, so an opaque picture draws opaque to its rim.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_paint(cr);
   cairo_restore(cr);

@@ -200,9 +200,11 @@ std::int64_t JSONNode::int64() const {
     case element_type::INT64: return element().value.get_int64().value_unsafe();
     case element_type::UINT64: break;
     case element_type::DOUBLE: {
-      // 2^63 itself is out of range; every double below it in magnitude fits.
+      // An integer text in range is read as one (above); as a double, -2^63
+      // is where every text from -2^63 - 1024 rounds to, which is out of
+      // range, and 2^63 is out of range itself.
       const double value = element().value.get_double().value_unsafe();
-      if (std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+      if (std::trunc(value) == value && value > -9223372036854775808.0 && value < 9223372036854775808.0)
         return static_cast<std::int64_t>(value);
       break;
     }

@@ -84,7 +84,12 @@ class Writer {
     append('"');
   }
 
-  void writeValue(const Date& value, int depth) { writeValue(iso8601String(value), depth); }
+  void writeValue(const Date& value, int depth) {
+    // The reader takes the years 0000 to 9999 only: a later or earlier date
+    // would be saved and never read again.
+    if (!hasFourDigitYear(value)) throw EncodingError(path(), "the date lies outside the years 0000 to 9999");
+    writeValue(iso8601String(value), depth);
+  }
 
   void writeValue(const JSONValue::Array& array, int depth) {
     if (array.empty()) return append("[]");

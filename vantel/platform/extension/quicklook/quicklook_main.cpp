@@ -11,7 +11,9 @@
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/extension/quicklook/preview_window.hpp"
+#include "vantel/platform/foundation/file_error_text.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/same_file.hpp"
 
 namespace {
 
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
   const auto url = vantel::platform::URL::fromArgument(files[0]);
   if (!url) return fail("\"" + files[0] + "\" is not a local file path or file:// URI");
   if (output && output->empty()) return usageError("--output needs a file name");
+  if (output && vantel::platform::isSameFile(*url, vantel::platform::URL::fileURL(*output)))
+    return fail(*output + ": " + vantel::platform::outputIsInputReason);
 
   // Without a window only the drawing layer needs fonts, and its in-memory
   // configuration writes no font cache; the system's would.
@@ -87,9 +91,9 @@ int main(int argc, char** argv) {
     });
     if (calls != 1) return failInWindow("the preview provider did not answer exactly once");
     if (error) {
-      if (error->code == vantel::platform::CocoaError::fileReadCorruptFile && error->path.empty())
-        return failInWindow("\"" + url->path() + "\" is not a palette document");
-      return failInWindow(error->what());
+      // The provider may leave the file unnamed: it is the one asked for.
+      if (error->path.empty()) error->path = url->path();
+      return failInWindow(vantel::platform::fileErrorLine(*error));
     }
     const auto& view = controller->view();
     if (!view || !view->image()) return failInWindow("the preview provider gave no picture");
@@ -105,6 +109,8 @@ int main(int argc, char** argv) {
     }
     windowShown = true;
     vantel::platform::extension::showPreviewWindow(*controller, url->lastPathComponent());
+  } catch (const vantel::platform::CocoaError& error) {
+    return failInWindow(vantel::platform::fileErrorLine(error));
   } catch (const std::exception& unexpected) {
     return failInWindow(unexpected.what());
   }

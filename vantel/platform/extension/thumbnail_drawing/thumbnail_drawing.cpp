@@ -8,6 +8,7 @@
 
 #include "vantel/platform/drawing/graphics_context.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
+#include "vantel/platform/foundation/file_error_text.hpp"
 
 namespace vantel::platform::extension {
 namespace {
@@ -38,7 +39,7 @@ Image drawThumbnail(const URL& url, int pixels, double devicePixelRatio) {
     error = std::move(e);
   });
   if (calls != 1) throw ThumbnailFailure("the thumbnail provider did not answer exactly once");
-  if (error) throw ThumbnailFailure(error->what());
+  if (error) throw ThumbnailFailure(fileErrorLine(*error));
   if (!reply) throw ThumbnailFailure("the thumbnail provider gave no reply for \"" + url.path() + "\"");
 
   // The context is in points, its pixels at the request's scale; pictures
@@ -50,7 +51,7 @@ Image drawThumbnail(const URL& url, int pixels, double devicePixelRatio) {
     ImageFocus focus(image);
     drew = reply->drawingBlock()(GraphicsContext::current());
   }
-  if (!drew) throw ThumbnailFailure("\"" + url.path() + "\" is not a palette document");
+  if (!drew) throw ThumbnailFailure(fileErrorLine(CocoaError(CocoaError::fileReadCorruptFile, url.path())));
   return image;
 }
 

@@ -15,7 +15,9 @@
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/extension/thumbnail_drawing/thumbnail_drawing.hpp"
+#include "vantel/platform/foundation/file_error_text.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/same_file.hpp"
 
 namespace {
 
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
 
   const auto url = vantel::platform::URL::fromArgument(arguments.input);
   if (!url) return fail("\"" + arguments.input + "\" is not a local file path or file:// URI");
+  if (vantel::platform::isSameFile(*url, vantel::platform::URL::fileURL(arguments.output)))
+    return fail(arguments.output + ": " + vantel::platform::outputIsInputReason);
 
   // Nothing may read the system's font configuration (absent in GNOME's
   // sandbox) or write a font cache: the in-memory one is the only one.
@@ -95,6 +99,8 @@ int main(int argc, char** argv) {
     // ends here, without exit handlers and destructors that would free the
     // fonts, font maps and caches piece by piece for the kernel to drop.
     std::_Exit(0);
+  } catch (const vantel::platform::CocoaError& error) {
+    return fail(vantel::platform::fileErrorLine(error));
   } catch (const std::exception& unexpected) {
     return fail(unexpected.what());
   }

@@ -8,8 +8,9 @@
 
 #include <dlfcn.h>
 
-#include <stdexcept>
 #include <string>
+
+#include "vantel/platform/foundation/library_load_error.hpp"
 
 namespace vantel::platform {
 
@@ -18,7 +19,7 @@ namespace vantel::platform {
 /// when installed, the build tree's own folder; a program built on the
 /// installed static libraries gets that installation's folder from the
 /// package's link options). Never from the working folder or another
-/// installation. Throws std::runtime_error naming `what` and the reason.
+/// installation. Throws LibraryLoadError naming `what` and the reason.
 void* openPrivateLibrary(const char* fileName, const char* what);
 
 /// The table a private library exports: `Table` names its file, its symbol
@@ -31,8 +32,8 @@ const Table& privateLibraryTable(const char* what) {
     void* handle = openPrivateLibrary(Table::fileName, what);
     const auto* found = static_cast<const Table*>(dlsym(handle, Table::symbol));
     if (found == nullptr || found->version != Table::currentVersion)
-      throw std::runtime_error(std::string("cannot load ") + what + ": " + Table::fileName +
-                               " is not the one this program was built with");
+      throw LibraryLoadError(std::string("cannot load ") + what + ": " + Table::fileName +
+                             " is not the one this program was built with");
     return found;
   }();
   return *table;
