@@ -125,8 +125,8 @@ TEST(Exporters, CommentsHoldNothingThatEndsThemWhereverTheyAreCopied) {
 TEST(Exporters, TailwindNestsColoursUnderThePalettesName) {
   const struct {
     std::string paletteName, key;
-  } rows[] = {{"Warm Sunset", "warm-sunset"}, {"", "palette"},         {"😀", "palette"},
-              {"Black", "black-palette"},     {"red", "red-palette"},  {"Reds", "reds"}};
+  } rows[] = {{"Warm Sunset", "warm-sunset"}, {"", "palette"},        {"😀", "palette"},
+              {"Black", "black-palette"},     {"red", "red-palette"}, {"Reds", "reds"}};
   for (const auto& row : rows) {
     Palette palette(row.paletteName);
     palette.colors = {color("Coral", "#FF7F50")};
