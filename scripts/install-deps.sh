@@ -27,6 +27,8 @@ test_packages=(
   lintian man-db
   # the export checks: real parsers in node (installed from the npm registry by the test) and Python
   nodejs python3
+  # the Android export compiled as an app would: resources through aapt into R.java, then javac
+  aapt default-jdk-headless
   # the command line's completion, loaded in each shell
   bash-completion zsh fish
   # the KIO thumbnail plugin, built where KIO's development files are, and

@@ -35,8 +35,8 @@ _vantel() {
     --format)
       case $command in
         colors) _vantel_words "hex hex-alpha rgb rgba hsl oklch css-var" "$cur" ;;
-        export) _vantel_words "json css scss tailwind swift androidXML" "$cur" ;;
-        convert | merge) _vantel_words "color-palette gpl ase aco pal hex txt scribus json css scss tailwind swift androidXML" "$cur" ;;
+        export) _vantel_words "json css scss tailwind swift androidXML tailwind4 designTokens" "$cur" ;;
+        convert | merge) _vantel_words "color-palette gpl ase aco pal hex txt scribus json css scss tailwind swift androidXML tailwind4 designTokens" "$cur" ;;
       esac
       return ;;
     --color) _vantel_words "auto always never" "$cur"; return ;;

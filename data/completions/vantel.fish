@@ -24,9 +24,9 @@ complete -c vantel -n "__fish_seen_subcommand_from colors" -l format -x \
     -a 'hex hex-alpha rgb rgba hsl oklch css-var' -d 'Text format'
 complete -c vantel -n "__fish_seen_subcommand_from colors" -l name -x -d 'Custom-property prefix'
 complete -c vantel -n "__fish_seen_subcommand_from export" -l format -x \
-    -a 'json css scss tailwind swift androidXML' -d 'Export format'
+    -a 'json css scss tailwind swift androidXML tailwind4 designTokens' -d 'Export format'
 complete -c vantel -n "__fish_seen_subcommand_from convert merge" -l format -x \
-    -a 'color-palette gpl ase aco pal hex txt scribus json css scss tailwind swift androidXML' -d 'Writer'
+    -a 'color-palette gpl ase aco pal hex txt scribus json css scss tailwind swift androidXML tailwind4 designTokens' -d 'Writer'
 complete -c vantel -n "__fish_seen_subcommand_from export convert merge" -s o -l output -r -F -d 'File to write'
 complete -c vantel -n "__fish_seen_subcommand_from export convert merge" -l force -d 'Replace files that exist'
 complete -c vantel -n "__fish_seen_subcommand_from merge" -l remove-duplicates -d 'Skip colours BASE has'

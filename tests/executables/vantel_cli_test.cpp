@@ -15,6 +15,7 @@
 #include "vantel/core/color/color_models.hpp"
 #include "vantel/core/color/text_formats.hpp"
 #include "vantel/core/documents/export_format.hpp"
+#include "vantel/core/documents/extra_export_format.hpp"
 #include "vantel/core/version.hpp"
 #include "vantel/core/documents/palette_export.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
@@ -537,12 +538,16 @@ TEST(VantelCLI, SameUnderADecimalCommaLocale) {
   }
 }
 
-// One line per export format, in the core's order: id, name, extension.
+// One line per export format, in the core's order: id, name, extension;
+// the six first, then the two beside them.
 TEST(VantelCLI, FormatsListsTheCoreExportFormats) {
   std::string expected;
-  for (const ExportFormat format : ExportFormat::allCases)
+  const auto line = [&](auto format) {
     expected += std::string(format.id()) + "\t" + std::string(format.displayName()) + "\t" +
                 std::string(format.fileExtension()) + "\n";
+  };
+  for (const ExportFormat format : ExportFormat::allCases) line(format);
+  for (const ExtraExportFormat format : ExtraExportFormat::allCases) line(format);
   EXPECT_EQ(vantel({"formats"}).out, expected);
 }
 

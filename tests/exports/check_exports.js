@@ -1,7 +1,9 @@
 // Reads every export in the manifest back with real parsers of its target:
-// css-tree for CSS, Sass for SCSS, node itself for the Tailwind module and
-// JSON, ase-utils for swatch exchange. Each must hold every colour with its
-// opacity, under valid, unique identifiers.
+// css-tree for CSS, Sass for SCSS, Tailwind 3's own build for the Tailwind
+// module and Tailwind 4's for its theme, node itself for JSON, Ajv with the
+// design tokens schema beside this script for the tokens, ase-utils for
+// swatch exchange. Each must hold every colour with its opacity, under
+// valid, unique identifiers, and Tailwind's own colours must stay.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -12,6 +14,12 @@ const load = createRequire(path.join(path.resolve(modules), 'index.js'));
 const csstree = load('css-tree');
 const sass = load('sass');
 const ase = load('ase-utils');
+const tailwind3 = load('tailwindcss3');
+const postcss = load('postcss');
+const tailwind4 = load('tailwindcss');
+const Ajv = load('ajv');
+const tokensSchema = new Ajv({ allErrors: true }).compile(
+  JSON.parse(fs.readFileSync(path.join(__dirname, 'design-tokens.schema.json'), 'utf8')));
 
 const manifest = JSON.parse(fs.readFileSync(manifestPath, 'utf8'));
 let failures = 0;
@@ -123,7 +131,7 @@ function checkSCSS(palette, file) {
   }
 }
 
-function checkTailwind(palette, file) {
+async function checkTailwind(palette, file) {
   let config;
   try {
     config = require(path.resolve(file));
@@ -131,8 +139,11 @@ function checkTailwind(palette, file) {
     check(false, palette, 'tailwind', `node fails: ${error.message}`);
     return;
   }
-  const colors = config && config.theme && config.theme.extend && config.theme.extend.colors;
-  check(colors && Object.getPrototypeOf(colors) === Object.prototype, palette, 'tailwind', 'no theme.extend.colors object');
+  const extended = config && config.theme && config.theme.extend && config.theme.extend.colors;
+  check(extended && JSON.stringify(Object.keys(extended)) === JSON.stringify([palette.tailwindKey]), palette, 'tailwind',
+    `theme.extend.colors holds ${extended && Object.keys(extended)}, not only ${palette.tailwindKey}`);
+  const colors = extended && extended[palette.tailwindKey];
+  check(colors && Object.getPrototypeOf(colors) === Object.prototype, palette, 'tailwind', 'no colours object under the palette');
   if (!colors) return;
   const keys = Object.keys(colors);
   check(keys.length === palette.colors.length, palette, 'tailwind', `${keys.length} keys for ${palette.colors.length} colours`);
@@ -141,6 +152,88 @@ function checkTailwind(palette, file) {
   const got = keys.map((k) => colors[k]).sort();
   const want = palette.colors.map(hexText).sort();
   check(JSON.stringify(got) === JSON.stringify(want), palette, 'tailwind', 'colours differ');
+  // Tailwind 3 itself, on a page that uses every colour and Tailwind's black.
+  const classes = ['bg-black', 'bg-white', ...keys.map((k) => `bg-${palette.tailwindKey}-${k}`)];
+  let css;
+  try {
+    css = (await postcss([tailwind3({ ...config, content: [{ raw: classes.join(' ') }], corePlugins: { preflight: false } })])
+      .process('@tailwind utilities;', { from: undefined })).css;
+  } catch (error) {
+    check(false, palette, 'tailwind', `Tailwind 3 fails: ${error.message}`);
+    return;
+  }
+  check(/\.bg-black \{[^}]*rgb\(0 0 0/.test(css), palette, 'tailwind', 'bg-black lost its default');
+  check(/\.bg-white \{[^}]*rgb\(255 255 255/.test(css), palette, 'tailwind', 'bg-white lost its default');
+  for (const k of keys)
+    check(css.includes(`.bg-${palette.tailwindKey}-${k} {`), palette, 'tailwind', `Tailwind 3 made no bg-${palette.tailwindKey}-${k}`);
+}
+
+// Tailwind 4's stylesheets, as its own `@import "tailwindcss"` finds them.
+const tailwind4Folder = path.dirname(load.resolve('tailwindcss/package.json'));
+async function loadStylesheet(id, base) {
+  const file = id === 'tailwindcss' ? path.join(tailwind4Folder, 'index.css')
+    : id.startsWith('tailwindcss/') ? path.join(tailwind4Folder, id.slice('tailwindcss/'.length))
+      : path.resolve(base, id);
+  return { path: file, base: path.dirname(file), content: fs.readFileSync(file, 'utf8') };
+}
+
+async function checkTailwind4(palette, file) {
+  const theme = fs.readFileSync(file, 'utf8');
+  const names = [...theme.matchAll(/^ {2}--color-([a-z0-9-]+): ([^;]+);/gm)].map((m) => ({ name: m[1], value: m[2] }));
+  check(names.length === palette.colors.length, palette, 'tailwind4', `${names.length} variables for ${palette.colors.length} colours`);
+  check(unique(names.map((n) => n.name)), palette, 'tailwind4', 'variables repeat');
+  let css;
+  const classes = ['bg-black', 'bg-white', ...names.map((n) => `bg-${n.name}`)];
+  try {
+    const compiler = await tailwind4.compile(`@import "tailwindcss";\n${theme}`, { base: path.dirname(file), loadStylesheet });
+    css = compiler.build(classes);
+  } catch (error) {
+    check(false, palette, 'tailwind4', `Tailwind 4 fails: ${error.message}`);
+    return;
+  }
+  check(/--color-black: #000;/.test(css) && css.includes('.bg-black {'), palette, 'tailwind4', 'bg-black lost its default');
+  palette.colors.forEach((color, i) => {
+    const n = names[i];
+    if (!n) return;
+    check(n.name.startsWith(`${palette.tailwindKey}-`), palette, 'tailwind4', `${n.name} is not under ${palette.tailwindKey}`);
+    check(css.includes(`.bg-${n.name} {\n    background-color: var(--color-${n.name});`), palette, 'tailwind4',
+      `Tailwind 4 made no bg-${n.name}`);
+    check(css.includes(`--color-${n.name}: ${n.value};`), palette, 'tailwind4', `--color-${n.name} not in the theme`);
+    if (color.colorSpace !== 'displayP3')
+      check(n.value === hexText(color), palette, 'tailwind4', `${n.name} is ${n.value}, not ${hexText(color)}`);
+  });
+}
+
+function checkDesignTokens(palette, file) {
+  let tokens;
+  try {
+    tokens = JSON.parse(fs.readFileSync(file, 'utf8'));
+  } catch (error) {
+    check(false, palette, 'designTokens', `JSON.parse fails: ${error.message}`);
+    return;
+  }
+  check(tokensSchema(tokens), palette, 'designTokens', `schema: ${JSON.stringify(tokensSchema.errors)}`);
+  const groups = Object.keys(tokens);
+  check(groups.length === 1, palette, 'designTokens', `${groups.length} groups`);
+  const group = tokens[groups[0]] || {};
+  check(group.$description === palette.name.replace(/[\uD800-\uDFFF]/g, '\uFFFD'), palette, 'designTokens', 'group describes the palette');
+  // In the file's order: JavaScript lists integer-like keys ("100") first.
+  const order = [...fs.readFileSync(file, 'utf8').matchAll(/^ {4}("(?:[^"\\]|\\.)*"): \{$/gm)].map((m) => JSON.parse(m[1]));
+  check(unique(order) && order.length === Object.keys(group).length - 1, palette, 'designTokens', 'token names repeat');
+  const entries = order.map((k) => group[k]);
+  check(entries.length === palette.colors.length, palette, 'designTokens', `${entries.length} tokens for ${palette.colors.length} colours`);
+  palette.colors.forEach((color, i) => {
+    const token = entries[i];
+    if (!token) return;
+    check(token.$value.hex === color.hex.toUpperCase(), palette, 'designTokens', `token ${i} hex ${token.$value.hex}`);
+    check(near(token.$value.alpha, expected(color).a, 0.00005), palette, 'designTokens', `token ${i} alpha`);
+    check(token.$description === color.displayName, palette, 'designTokens', `token ${i} description`);
+    if (color.colorSpace !== 'displayP3') {
+      const e = expected(color);
+      check(token.$value.components.map((c) => Math.round(c * 255)).join() === [e.r, e.g, e.b].join(), palette, 'designTokens',
+        `token ${i} components`);
+    }
+  });
 }
 
 function checkJSON(palette, file) {
@@ -177,12 +270,16 @@ function checkASE(palette, file) {
   });
 }
 
-for (const palette of manifest) {
-  checkCSS(palette, palette.files.css);
-  checkSCSS(palette, palette.files.scss);
-  checkTailwind(palette, palette.files.tailwind);
-  checkJSON(palette, palette.files.json);
-  checkASE(palette, palette.files.ase);
-}
-console.log(`check_exports.js: ${manifest.length} palettes, ${checks} checks, ${failures} failed`);
-process.exit(failures ? 1 : 0);
+(async () => {
+  for (const palette of manifest) {
+    checkCSS(palette, palette.files.css);
+    checkSCSS(palette, palette.files.scss);
+    await checkTailwind(palette, palette.files.tailwind);
+    await checkTailwind4(palette, palette.files.tailwind4);
+    checkDesignTokens(palette, palette.files.designTokens);
+    checkJSON(palette, palette.files.json);
+    checkASE(palette, palette.files.ase);
+  }
+  console.log(`check_exports.js: ${manifest.length} palettes, ${checks} checks, ${failures} failed`);
+  process.exit(failures ? 1 : 0);
+})();

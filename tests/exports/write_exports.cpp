@@ -10,6 +10,7 @@
 
 #include "vantel/core/documents/palette_export.hpp"
 #include "vantel/core/documents/palette_import.hpp"
+#include "vantel/core/exporters/internal/tailwind_names.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 
@@ -82,11 +83,18 @@ platform::JSONValue describe(const Palette& palette, const std::string& stem, co
         {"colorSpace", std::string(color.colorSpace.rawValue())},
     });
   platform::JSONValue::Object files;
-  const OutputFormat formats[] = {ExportFormat::json,     ExportFormat::css,
-                                  ExportFormat::scss,     ExportFormat::tailwind,
-                                  ExportFormat::swift,    ExportFormat::androidXML,
-                                  PaletteFileFormat::gpl, PaletteFileFormat::ase,
-                                  PaletteFileFormat::aco, PaletteFileFormat::colorPalette};
+  const OutputFormat formats[] = {ExportFormat::json,
+                                  ExportFormat::css,
+                                  ExportFormat::scss,
+                                  ExportFormat::tailwind,
+                                  ExportFormat::swift,
+                                  ExportFormat::androidXML,
+                                  PaletteFileFormat::gpl,
+                                  PaletteFileFormat::ase,
+                                  PaletteFileFormat::aco,
+                                  PaletteFileFormat::colorPalette,
+                                  ExtraExportFormat::tailwindTheme,
+                                  ExtraExportFormat::designTokens};
   for (const OutputFormat& format : formats) {
     const std::string id(std::visit([](auto f) { return f.rawValue(); }, format));
     const std::string extension(std::visit([](auto f) { return f.fileExtension(); }, format));
@@ -94,7 +102,11 @@ platform::JSONValue describe(const Palette& palette, const std::string& stem, co
     platform::writeFile(PaletteFileService::exportData(palette, format), platform::URL::fileURL(file.string()));
     files.emplace_back(id, file.string());
   }
-  return platform::JSONValue::Object{{"source", stem}, {"name", palette.name}, {"colors", colors}, {"files", files}};
+  return platform::JSONValue::Object{{"source", stem},
+                                     {"name", palette.name},
+                                     {"tailwindKey", ExportText::tailwindPaletteKey(palette.name)},
+                                     {"colors", colors},
+                                     {"files", files}};
 }
 
 }  // namespace

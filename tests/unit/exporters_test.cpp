@@ -4,13 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "vantel/core/exporters/android_xml_exporter.hpp"
-#include "vantel/core/exporters/css_exporter.hpp"
 #include "vantel/core/exporters/export_names.hpp"
-#include "vantel/core/exporters/json_exporter.hpp"
-#include "vantel/core/exporters/scss_exporter.hpp"
-#include "vantel/core/exporters/swift_exporter.hpp"
-#include "vantel/core/exporters/tailwind_exporter.hpp"
+#include "vantel/core/documents/palette_export.hpp"
+#include "vantel/core/exporters/exporter.hpp"
 #include "vantel/platform/foundation/json_reader.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -42,7 +38,7 @@ std::vector<std::string> captures(const std::string& text, const std::string& pa
 }
 
 TEST(Exporters, CSSCustomPropertiesWithDisplayP3BehindSupports) {
-  EXPECT_EQ(Exporter::css(small()),
+  EXPECT_EQ(Exporter::exportText(small(), ExportFormat::css),
             "@charset \"UTF-8\";\n"
             "/* Warm * / Sunset */\n"
             "\n"
@@ -60,11 +56,11 @@ TEST(Exporters, CSSCustomPropertiesWithDisplayP3BehindSupports) {
   // Without a P3 colour there is no @supports block.
   Palette srgb("Plain");
   srgb.colors = {color("A", "#010203")};
-  EXPECT_EQ(Exporter::css(srgb).find("@supports"), std::string::npos);
+  EXPECT_EQ(Exporter::exportText(srgb, ExportFormat::css).find("@supports"), std::string::npos);
 }
 
 TEST(Exporters, SCSSVariablesAndMap) {
-  EXPECT_EQ(Exporter::scss(small()),
+  EXPECT_EQ(Exporter::exportText(small(), ExportFormat::scss),
             "// Warm */ Sunset\n"
             "\n"
             "$sunset-orange: #FF8000; // Sunset Orange\n"
@@ -76,28 +72,112 @@ TEST(Exporters, SCSSVariablesAndMap) {
             "  \"haze\": $haze,\n"
             "  \"color-3\": $color-3,\n"
             ");\n");
-  EXPECT_EQ(Exporter::scss(Palette("Empty")), "// Empty\n\n\n$palette: ();\n");
+  EXPECT_EQ(Exporter::exportText(Palette("Empty"), ExportFormat::scss), "// Empty\n\n\n$palette: ();\n");
 }
 
 TEST(Exporters, TailwindConfigModule) {
-  EXPECT_EQ(Exporter::tailwind(small()),
+  EXPECT_EQ(Exporter::exportText(small(), ExportFormat::tailwind),
             "// Warm */ Sunset\n"
             "/** @type {import('tailwindcss').Config} */\n"
             "module.exports = {\n"
             "  theme: {\n"
             "    extend: {\n"
             "      colors: {\n"
-            "        'sunset-orange': '#FF8000', // Sunset Orange\n"
-            "        'haze': '#3366CC40', // Haze \"*/\" --\n"
-            "        'color-3': '#00A86B', // #00A86B\n"
+            "        'warm-sunset': {\n"
+            "          'sunset-orange': '#FF8000', // Sunset Orange\n"
+            "          'haze': '#3366CC40', // Haze \"*/\" --\n"
+            "          'color-3': '#00A86B', // #00A86B\n"
+            "        },\n"
             "      },\n"
             "    },\n"
             "  },\n"
             "};\n");
 }
 
+// Comments that a toolchain ends early or copies elsewhere: the resource
+// compiler copies Android's into R.java's Javadoc, and a style sheet or
+// config pasted into an HTML page ends at "</style>" or "</script>".
+TEST(Exporters, CommentsHoldNothingThatEndsThemWhereverTheyAreCopied) {
+  const std::string name = "a */ b </style> c </script> d -- e \\u000a f";
+  Palette palette(name);
+  palette.colors = {color(name, "#102030")};
+  const struct {
+    OutputFormat format;
+    std::string comment;
+  } rows[] = {
+      {ExportFormat::css, "/* a * / b < /style> c < /script> d -- e \\u000a f */"},
+      {ExportFormat::scss, "// a */ b < /style> c < /script> d -- e \\u000a f"},
+      {ExportFormat::tailwind, "// a */ b < /style> c < /script> d -- e \\u000a f"},
+      {ExportFormat::androidXML, "<!-- a * / b </style> c </script> d - - e \\ u000a f -->"},
+      {ExtraExportFormat::tailwindTheme, "/* a * / b < /style> c < /script> d -- e \\u000a f */"},
+  };
+  for (const auto& row : rows) {
+    const platform::Data data = PaletteFileService::exportData(palette, row.format);
+    const std::string text(data.begin(), data.end());
+    // The palette's comment, and the colour's.
+    const std::size_t first = text.find(row.comment);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(row.comment, first + 1), std::string::npos) << text;
+  }
+}
+
+// Tailwind's own colours stay: the palette's are nested under its name.
+TEST(Exporters, TailwindNestsColoursUnderThePalettesName) {
+  const struct {
+    std::string paletteName, key;
+  } rows[] = {{"Warm Sunset", "warm-sunset"}, {"", "palette"},        {"😀", "palette"},
+              {"Black", "black-palette"},     {"red", "red-palette"}, {"Reds", "reds"}};
+  for (const auto& row : rows) {
+    Palette palette(row.paletteName);
+    palette.colors = {color("Coral", "#FF7F50")};
+    EXPECT_NE(Exporter::exportText(palette, ExportFormat::tailwind).find("        '" + row.key + "': {\n"),
+              std::string::npos)
+        << row.paletteName;
+    EXPECT_NE(Exporter::exportText(palette, ExtraExportFormat::tailwindTheme).find("--color-" + row.key + "-coral: "),
+              std::string::npos)
+        << row.paletteName;
+  }
+}
+
+TEST(Exporters, TailwindThemeForTailwindFour) {
+  EXPECT_EQ(Exporter::exportText(small(), ExtraExportFormat::tailwindTheme),
+            "/* Warm * / Sunset */\n"
+            "@theme {\n"
+            "  --color-warm-sunset-sunset-orange: #FF8000; /* Sunset Orange */\n"
+            "  --color-warm-sunset-haze: color(display-p3 0.2499 0.3952 0.7736 / 0.25); /* Haze \"* /\" -- */\n"
+            "  --color-warm-sunset-color-3: #00A86B; /* #00A86B */\n"
+            "}\n");
+}
+
+TEST(Exporters, DesignTokensOfTheW3CFormat) {
+  EXPECT_EQ(Exporter::exportText(small(), ExtraExportFormat::designTokens),
+            "{\n"
+            "  \"warm-sunset\": {\n"
+            "    \"$description\": \"Warm *\\/ Sunset\",\n"
+            "    \"sunset-orange\": {\n"
+            "      \"$type\": \"color\",\n"
+            "      \"$value\": {\"colorSpace\": \"srgb\", \"components\": [1, 0.502, 0], \"alpha\": 1, \"hex\": "
+            "\"#FF8000\"},\n"
+            "      \"$description\": \"Sunset Orange\"\n"
+            "    },\n"
+            "    \"haze\": {\n"
+            "      \"$type\": \"color\",\n"
+            "      \"$value\": {\"colorSpace\": \"display-p3\", \"components\": [0.2499, 0.3952, 0.7736], \"alpha\": "
+            "0.25, \"hex\": \"#3366CC\"},\n"
+            "      \"$description\": \"Haze \\\"*\\/\\\" --\"\n"
+            "    },\n"
+            "    \"color-3\": {\n"
+            "      \"$type\": \"color\",\n"
+            "      \"$value\": {\"colorSpace\": \"srgb\", \"components\": [0, 0.6588, 0.4196], \"alpha\": 1, \"hex\": "
+            "\"#00A86B\"},\n"
+            "      \"$description\": \"#00A86B\"\n"
+            "    }\n"
+            "  }\n"
+            "}\n");
+}
+
 TEST(Exporters, SwiftConstantsInTheColoursOwnSpace) {
-  EXPECT_EQ(Exporter::swift(small()),
+  EXPECT_EQ(Exporter::exportText(small(), ExportFormat::swift),
             "// Warm */ Sunset\n"
             "\n"
             "import SwiftUI\n"
@@ -123,24 +203,25 @@ TEST(Exporters, SwiftConstantsInTheColoursOwnSpace) {
 TEST(Exporters, SwiftStringsAndTypeNames) {
   Palette palette("2024 Colours");
   palette.colors = {color("a\\(b) \"c\"\n\r\t\x01 d", "#000000")};
-  const std::string swift = Exporter::swift(palette);
+  const std::string swift = Exporter::exportText(palette, ExportFormat::swift);
   EXPECT_NE(swift.find("enum Palette2024ColoursPalette {"), std::string::npos);
   EXPECT_NE(swift.find("(\"a\\\\(b) \\\"c\\\"\\n\\r\\t\\u{01} d\", aBCD),"), std::string::npos) << swift;
   // The doc comment stays on its line.
   EXPECT_NE(swift.find("  /// a\\(b) \"c\"   \x20 d\n"), std::string::npos) << swift;
-  EXPECT_NE(Exporter::swift(Palette("Color")).find("enum ColorPalette {"), std::string::npos);
-  EXPECT_NE(Exporter::swift(Palette("My Palette")).find("enum MyPalette {"), std::string::npos);
-  EXPECT_NE(Exporter::swift(Palette("")).find("enum Palette {"), std::string::npos);
+  EXPECT_NE(Exporter::exportText(Palette("Color"), ExportFormat::swift).find("enum ColorPalette {"), std::string::npos);
+  EXPECT_NE(Exporter::exportText(Palette("My Palette"), ExportFormat::swift).find("enum MyPalette {"),
+            std::string::npos);
+  EXPECT_NE(Exporter::exportText(Palette(""), ExportFormat::swift).find("enum Palette {"), std::string::npos);
 }
 
 TEST(Exporters, AndroidResourcesAlphaFirst) {
-  EXPECT_EQ(Exporter::androidXML(small()),
+  EXPECT_EQ(Exporter::exportText(small(), ExportFormat::androidXML),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-            "<!-- Warm */ Sunset -->\n"
+            "<!-- Warm * / Sunset -->\n"
             "<resources>\n"
             "    <!-- Sunset Orange -->\n"
             "    <color name=\"sunset_orange\">#FFFF8000</color>\n"
-            "    <!-- Haze \"*/\" - - -->\n"
+            "    <!-- Haze \"* /\" - - -->\n"
             "    <color name=\"haze\">#403366CC</color>\n"
             "    <!-- #00A86B -->\n"
             "    <color name=\"color_3\">#FF00A86B</color>\n"
@@ -148,7 +229,7 @@ TEST(Exporters, AndroidResourcesAlphaFirst) {
   // No "--" survives in a comment, whatever the run of dashes.
   Palette dashes("---");
   dashes.colors = {color("a----b-", "#000000")};
-  const std::string xml = Exporter::androidXML(dashes);
+  const std::string xml = Exporter::exportText(dashes, ExportFormat::androidXML);
   EXPECT_NE(xml.find("<!-- - - - -->"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<!-- a- - - -b- -->"), std::string::npos) << xml;
 }
@@ -156,7 +237,7 @@ TEST(Exporters, AndroidResourcesAlphaFirst) {
 TEST(Exporters, JSONPlainArrayKeepsNamesAsWritten) {
   Palette palette = small();
   palette.colors.push_back(color("红梅色 \"q\" \\ /", "#abc", 0.5));
-  const std::string json = Exporter::json(palette);
+  const std::string json = Exporter::exportText(palette, ExportFormat::json);
   platform::JSONDecoder decoder;
   const platform::Data data = test::bytes(json);
   const platform::JSONNode& root = decoder.parse(data);
@@ -183,9 +264,9 @@ TEST(Exporters, DirectlyAssignedFieldsAreClampedNotFatal) {
   palette.colors[1].opacity = 2;
   palette.colors[1].hex = "#0f0";
   palette.colors[2].hex = "#\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16";
-  EXPECT_EQ(captures(Exporter::androidXML(palette), R"(>(#\w+)<)"),
+  EXPECT_EQ(captures(Exporter::exportText(palette, ExportFormat::androidXML), R"(>(#\w+)<)"),
             (std::vector<std::string>{"#00FF0000", "#FF00FF00", "#FF000000"}));
-  const std::string json = Exporter::json(palette);
+  const std::string json = Exporter::exportText(palette, ExportFormat::json);
   EXPECT_NE(json.find("\"opacity\" : 0,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"hex\" : \"#00FF00\""), std::string::npos) << json;
 }
@@ -229,23 +310,26 @@ TEST(Exporters, AwkwardNamesBecomeValidUniqueIdentifiersOfEachTarget) {
     swift.push_back(row.swift);
     android.push_back(row.android);
   }
-  const std::string cssText = Exporter::css(palette);
+  const std::string cssText = Exporter::exportText(palette, ExportFormat::css);
   EXPECT_EQ(captures(cssText, R"(^  --([^:]+): #10203080;)"), css);
-  EXPECT_EQ(captures(Exporter::scss(palette), R"(^\$([^:]+): #10203080;)"), scss);
-  EXPECT_EQ(captures(Exporter::tailwind(palette), R"(^        '([^']+)': '#10203080',)"), tailwind);
-  const std::string swiftText = Exporter::swift(palette);
+  EXPECT_EQ(captures(Exporter::exportText(palette, ExportFormat::scss), R"(^\$([^:]+): #10203080;)"), scss);
+  EXPECT_EQ(captures(Exporter::exportText(palette, ExportFormat::tailwind), R"(^          '([^']+)': '#10203080',)"),
+            tailwind);
+  const std::string swiftText = Exporter::exportText(palette, ExportFormat::swift);
   EXPECT_EQ(
       captures(swiftText,
                R"(^  static let (\S+) = Color\(\.sRGB, red: 0.0627, green: 0.1255, blue: 0.1882, opacity: 0.5\))"),
       swift);
-  EXPECT_EQ(captures(Exporter::androidXML(palette), R"re(<color name="([^"]+)">#80102030<)re"), android);
+  EXPECT_EQ(
+      captures(Exporter::exportText(palette, ExportFormat::androidXML), R"re(<color name="([^"]+)">#80102030<)re"),
+      android);
 
   // The names themselves, escaped for their place.
   EXPECT_NE(cssText.find("/* 红梅色 */"), std::string::npos);
   EXPECT_NE(cssText.find("/* * / end */"), std::string::npos);
   EXPECT_NE(swiftText.find("(\"Say \\\"Hi\\\" 'there'\", sayHiThere),"), std::string::npos);
   EXPECT_NE(swiftText.find("(\"😀🎨\", color6),"), std::string::npos);
-  EXPECT_NE(Exporter::androidXML(palette).find("<!-- - - dash - - -->"), std::string::npos);
+  EXPECT_NE(Exporter::exportText(palette, ExportFormat::androidXML).find("<!-- - - dash - - -->"), std::string::npos);
 }
 
 TEST(ExportNames, Words) {

@@ -14,6 +14,7 @@
 #include "vantel/cli/terminal_text.hpp"
 #include "vantel/core/documents/export_format.hpp"
 #include "vantel/platform/foundation/same_file.hpp"
+#include "vantel/core/documents/extra_export_format.hpp"
 #include "vantel/platform/foundation/url.hpp"
 
 namespace vantel::cli {
@@ -108,10 +109,13 @@ void merge(const Inputs& inputs, const std::string& output, const std::optional<
 }
 
 bool exportPalettes(const Inputs& inputs, const std::string& id, const std::optional<std::string>& output, bool force) {
-  const auto format = ExportFormat::fromRawValue(id);
+  std::optional<OutputFormat> format;
+  if (const auto text = ExportFormat::fromRawValue(id)) format = *text;
+  if (const auto text = ExtraExportFormat::fromRawValue(id)) format = *text;
   if (!format) {
     std::string ids;
     for (const auto c : ExportFormat::allCases) ids += (ids.empty() ? "" : ", ") + std::string(ExportFormat(c).id());
+    for (const auto c : ExtraExportFormat::allCases) ids += ", " + std::string(ExtraExportFormat(c).id());
     throw UsageFailure("unknown export format \"" + id + "\" (" + ids + ")");
   }
   const bool several = inputs.files.size() > 1;

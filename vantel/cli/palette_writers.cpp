@@ -22,13 +22,12 @@ struct StandardOutput final : platform::ByteSink {
   void write(const void* bytes, std::size_t count) override { std::fwrite(bytes, 1, count, stdout); }
 };
 
-// The document is made colour by colour; the other writers' bytes come
-// whole from the core.
+// The document is made colour by colour and the export texts as the core
+// writes them; the palette-file writers' bytes come whole from the core.
 void produce(const Palette& palette, OutputFormat format, platform::ByteSink& out) {
   if (const auto* file = std::get_if<PaletteFileFormat>(&format); file && *file == PaletteFileFormat::colorPalette)
     return writeDocument(palette, out);
-  const platform::Data data = PaletteFileService::exportData(palette, format);
-  out.write(data.data(), data.size());
+  PaletteFileService::writeExport(palette, format, out);
 }
 
 // Colours are encoded this many at a time: the tree of a chunk is small, and
@@ -50,6 +49,7 @@ std::string formatIDs() {
   for (const auto c : PaletteFileFormat::allCases)
     list += (list.empty() ? "" : ", ") + std::string(PaletteFileFormat(c).id());
   for (const auto c : ExportFormat::allCases) list += ", " + std::string(ExportFormat(c).id());
+  for (const auto c : ExtraExportFormat::allCases) list += ", " + std::string(ExtraExportFormat(c).id());
   return list;
 }
 

@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
 
   auto* exporter = app.add_subcommand("export", "Write palettes in an export format (vantel formats lists them)");
   exporter->add_option("FILE", inputs.files, fileHelp)->required();
-  exporter->add_option("--format", format, "The export format's id: json, css, scss, tailwind, swift, androidXML")
+  exporter
+      ->add_option("--format", format,
+                   "The export format's id: json, css, scss, tailwind, swift, androidXML, tailwind4 (Tailwind 4's "
+                   "@theme), designTokens (W3C design tokens)")
       ->required();
   exporter->add_option("-o,--output", exportOutput,
                        "The file to write (- for standard output, the default); for several files, a folder");

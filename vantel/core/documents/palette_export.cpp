@@ -26,13 +26,34 @@ std::optional<OutputFormat> outputFormat(std::string_view extensionText) {
 std::optional<OutputFormat> outputFormatNamed(std::string_view identifier) {
   if (const auto file = PaletteFileFormat::fromRawValue(identifier)) return *file;
   if (const auto text = ExportFormat::fromRawValue(identifier)) return *text;
+  if (const auto text = ExtraExportFormat::fromRawValue(identifier)) return *text;
   return std::nullopt;
 }
 
+namespace {
+
+// Gathers the bytes of a streamed export.
+struct DataSink final : platform::ByteSink {
+  void write(const void* bytes, std::size_t count) override {
+    data.insert(data.end(), static_cast<const std::uint8_t*>(bytes), static_cast<const std::uint8_t*>(bytes) + count);
+  }
+  platform::Data data;
+};
+
+}  // namespace
+
+void writeExport(const Palette& palette, OutputFormat format, platform::ByteSink& out) {
+  if (const auto* text = std::get_if<ExportFormat>(&format)) return Exporter::write(palette, *text, out);
+  if (const auto* text = std::get_if<ExtraExportFormat>(&format)) return Exporter::write(palette, *text, out);
+  const platform::Data data = exportData(palette, format);
+  out.write(data.data(), data.size());
+}
+
 platform::Data exportData(const Palette& palette, OutputFormat format) {
-  if (const auto* text = std::get_if<ExportFormat>(&format)) {
-    const std::string exported = Exporter::exportText(palette, *text);
-    return platform::Data(exported.begin(), exported.end());
+  if (!std::holds_alternative<PaletteFileFormat>(format)) {
+    DataSink sink;
+    writeExport(palette, format, sink);
+    return std::move(sink.data);
   }
   switch (std::get<PaletteFileFormat>(format)) {
     case PaletteFileFormat::gpl: return PaletteWriters::gplData(palette);

@@ -5,14 +5,16 @@
 #include <variant>
 
 #include "vantel/core/documents/export_format.hpp"
+#include "vantel/core/documents/extra_export_format.hpp"
 #include "vantel/core/documents/palette_file_format.hpp"
 #include "vantel/core/model/palette.hpp"
 #include "vantel/platform/foundation/data.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 namespace vantel {
 
 /// What an output file holds: a palette file or an export text.
-using OutputFormat = std::variant<PaletteFileFormat, ExportFormat>;
+using OutputFormat = std::variant<PaletteFileFormat, ExportFormat, ExtraExportFormat>;
 
 }  // namespace vantel
 
@@ -26,7 +28,7 @@ namespace vantel::PaletteFileService {
 std::optional<OutputFormat> outputFormat(std::string_view extension);
 
 /// The format with this identifier, the raw value of a palette file format
-/// or of an export format (exactly, as `fromRawValue` takes it).
+/// or of an export format, either kind (exactly, as `fromRawValue` takes it).
 std::optional<OutputFormat> outputFormatNamed(std::string_view identifier);
 
 /// The bytes of the palette in the format: `encode` for the palette
@@ -34,5 +36,9 @@ std::optional<OutputFormat> outputFormatNamed(std::string_view identifier);
 /// what the writer throws (`platform::EncodingError` for a document,
 /// `PaletteWriters::WriteError`).
 platform::Data exportData(const Palette& palette, OutputFormat format);
+
+/// The same bytes handed to `out`; an export text as it is made, so that it
+/// is never whole in memory.
+void writeExport(const Palette& palette, OutputFormat format, platform::ByteSink& out);
 
 }  // namespace vantel::PaletteFileService

@@ -2,7 +2,9 @@
 
 #include "vantel/core/color/hex_form.hpp"
 #include "vantel/core/exporters/export_names.hpp"
+#include "vantel/core/exporters/internal/comment_text.hpp"
 #include "vantel/core/exporters/internal/export_text.hpp"
+#include "vantel/core/exporters/internal/text_output.hpp"
 
 namespace vantel::Exporter {
 namespace {
@@ -32,15 +34,13 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-// A comment may hold no "--" and may not end in "-"; the space before
-// "-->" takes care of the end. Entities mean nothing inside a comment.
+// An XML comment may hold no "--" and may not end in "-" (the space before
+// "-->" takes care of that); entities mean nothing inside it. The resource
+// compiler copies the comment before a resource into R.java's Javadoc,
+// where "*/" would end it and a "\u" escape is read before anything else.
 std::string commentText(std::string_view text) {
-  std::string out;
-  for (const char c : ExportText::singleLine(text)) {
-    if (c == '-' && !out.empty() && out.back() == '-') out += ' ';
-    out += c;
-  }
-  return out;
+  static constexpr std::string_view breakers[] = {"--", "*/", "\\u"};
+  return ExportText::commentText(text, breakers);
 }
 
 // "#AARRGGBB", the order Android reads.
@@ -51,18 +51,18 @@ std::string androidHex(const ColorEngine::RGBA& c) {
 
 }  // namespace
 
-std::string androidXML(const Palette& palette) {
-  const std::vector<std::string> names = ExportNames::identifiers(
+void androidXML(const Palette& palette, platform::ByteSink& sink) {
+  const ExportNames::IdentifierList names = ExportNames::identifiers(
       palette.colors, {.style = ExportNames::WordStyle::snake, .digitFirst = false, .reserved = javaKeywords});
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- " + commentText(palette.name) + " -->\n<resources>\n";
+  ExportText::TextOutput out(sink);
+  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- " << commentText(palette.name) << " -->\n<resources>\n";
   for (std::size_t i = 0; i < names.size(); ++i) {
     const PaletteColor& color = palette.colors[i];
-    out += "    <!-- " + commentText(ExportText::commentName(color)) + " -->\n    <color name=\"" + escaped(names[i]) +
-           "\">" + androidHex(ExportText::srgb(color)) + "</color>\n";
+    out << "    <!-- " << commentText(ExportText::commentName(color)) << " -->\n    <color name=\"" << escaped(names[i])
+        << "\">" << androidHex(ExportText::srgb(color)) << "</color>\n";
   }
-  out += "</resources>\n";
-  return out;
+  out << "</resources>\n";
+  out.finish();
 }
 
 }  // namespace vantel::Exporter

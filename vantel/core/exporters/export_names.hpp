@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,8 +51,23 @@ std::vector<std::string> words(std::string_view name);
 /// The words joined in a style; empty when there are none.
 std::string joined(const std::vector<std::string>& words, WordStyle style);
 
+/// Identifiers kept in one block of text, so that millions of them cost
+/// little more than their letters.
+class IdentifierList {
+ public:
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  std::string_view operator[](std::size_t index) const;
+  void push_back(std::string_view identifier);
+  void reserve(std::size_t count);
+
+ private:
+  std::string text_;
+  std::vector<std::uint32_t> ends_;
+};
+
 /// One identifier per colour, in order, each valid under the rules and all
 /// different from each other and from `rules.taken`.
-std::vector<std::string> identifiers(std::span<const PaletteColor> colors, const Rules& rules);
+IdentifierList identifiers(std::span<const PaletteColor> colors, const Rules& rules);
 
 }  // namespace vantel::ExportNames

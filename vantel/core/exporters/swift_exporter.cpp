@@ -2,6 +2,7 @@
 
 #include "vantel/core/exporters/export_names.hpp"
 #include "vantel/core/exporters/internal/export_text.hpp"
+#include "vantel/core/exporters/internal/text_output.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::Exporter {
@@ -66,32 +67,34 @@ std::string components(const ColorEngine::RGBA& c) {
 
 }  // namespace
 
-std::string swift(const Palette& palette) {
-  const std::vector<std::string> names = ExportNames::identifiers(
+void swift(const Palette& palette, platform::ByteSink& sink) {
+  const ExportNames::IdentifierList names = ExportNames::identifiers(
       palette.colors,
       {.style = ExportNames::WordStyle::lowerCamel, .digitFirst = false, .reserved = keywords, .taken = taken});
-  std::string out =
-      "// " + ExportText::singleLine(palette.name) + "\n\nimport SwiftUI\n\nenum " + typeName(palette.name) + " {\n";
+  ExportText::TextOutput out(sink);
+  out << "// " << ExportText::singleLine(palette.name) << "\n\nimport SwiftUI\n\nenum " << typeName(palette.name)
+      << " {\n";
   for (std::size_t i = 0; i < names.size(); ++i) {
     const PaletteColor& color = palette.colors[i];
-    out += "  /// " + ExportText::commentName(color) + "\n";
+    out << "  /// " << ExportText::commentName(color) << "\n";
     switch (color.colorSpace) {
       case PaletteColorSpace::displayP3:
-        out += "  static let " + names[i] + " = Color(.displayP3, " + components(ExportText::displayP3(color)) + ")\n";
+        out << "  static let " << names[i] << " = Color(.displayP3, " << components(ExportText::displayP3(color))
+            << ")\n";
         break;
       case PaletteColorSpace::genericRGB:
-        out += "  // Generic RGB: SwiftUI has no such space; these are the colour's sRGB values.\n";
+        out << "  // Generic RGB: SwiftUI has no such space; these are the colour's sRGB values.\n";
         [[fallthrough]];
       case PaletteColorSpace::srgb:
-        out += "  static let " + names[i] + " = Color(.sRGB, " + components(ExportText::srgb(color)) + ")\n";
+        out << "  static let " << names[i] << " = Color(.sRGB, " << components(ExportText::srgb(color)) << ")\n";
         break;
     }
   }
-  out += "\n  /// Every colour with its name, in palette order.\n  static let all: [(name: String, color: Color)] = [";
+  out << "\n  /// Every colour with its name, in palette order.\n  static let all: [(name: String, color: Color)] = [";
   for (std::size_t i = 0; i < names.size(); ++i)
-    out += "\n    (" + quoted(palette.colors[i].displayName()) + ", " + names[i] + "),";
-  out += names.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return out;
+    out << "\n    (" << quoted(palette.colors[i].displayName()) << ", " << names[i] << "),";
+  out << (names.empty() ? "]\n}\n" : "\n  ]\n}\n");
+  out.finish();
 }
 
 }  // namespace vantel::Exporter

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include "vantel/core/model/palette.hpp"
+#include "vantel/platform/foundation/file_io.hpp"
 
 namespace vantel::Exporter {
 
@@ -11,6 +10,6 @@ namespace vantel::Exporter {
 /// space, `.sRGB` or `.displayP3`; generic RGB, which SwiftUI cannot name,
 /// is written as its sRGB values and says so in a comment. `all` lists
 /// every colour with its name as a string.
-std::string swift(const Palette& palette);
+void swift(const Palette& palette, platform::ByteSink& out);
 
 }  // namespace vantel::Exporter
