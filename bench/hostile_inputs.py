@@ -57,6 +57,14 @@ def colour(i, name=None):
     return entry
 
 
+def document_with_unknown(size, value_text):
+    """A valid document of about `size` bytes whose unknown member "extra"
+    holds `value_text` repeated in an array, which no reader uses."""
+    head = document("Unknown member", [colour(0, "c")])[:-1] + b', "extra": ['
+    count = (size - len(head) - 2) // (len(value_text) + 1)
+    return head + b",".join([value_text] * count) + b"]}"
+
+
 def document_of_size(size):
     """A valid document of exactly `size` bytes: colours, then blanks."""
     colors, length = [], len(document("Sixteen", []))
@@ -220,6 +228,13 @@ def classes():
     yield "color-palette", "a 15 MB title", lambda: document("t" * (15 * 1000 * 1000), [colour(0, "c")])
     yield "color-palette", "a 16 MiB document (at the bound)", lambda: document_of_size(BOUND)
     yield "color-palette", "16 MiB + 1 byte (over the bound)", lambda: document_of_size(BOUND + 1)
+    yield "color-palette", "an unknown member of 8 million numbers", lambda: document_with_unknown(BOUND, b"0")
+    yield "color-palette", "an unknown member of 5 million empty arrays", lambda: document_with_unknown(BOUND, b"[]")
+    yield "color-palette", "a name holding 8 million numbers", lambda: document_with_unknown(BOUND, b"0").replace(
+        b'"name": "Unknown member"', b'"name": "N"').replace(b'"extra"', b'"name"', 1)
+    yield "color-palette", "5 million empty colours", lambda: document("Empty colours", [{}] * (BOUND // 4 - 100))
+    yield "color-palette", "colours with unknown members of numbers", lambda: document(
+        "Unknown in colours", [dict(colour(i), extra=[0] * 1000) for i in range(BOUND // 3100)])
     yield "color-palette", "a FIFO with no writer", fifo
     yield "color-palette", "/dev/zero", device("/dev/zero")
 
