@@ -181,6 +181,7 @@ class Reducer {
         fits = false;
     };
     while (true) {
+      if (key == nullptr) skipPlainText();
       if (at_ >= text_.size()) fail(simdjson::UNCLOSED_STRING);
       const auto c = static_cast<unsigned char>(text_[at_]);
       if (c == '"') {
@@ -196,6 +197,26 @@ class Reducer {
       if (length == 0) fail(simdjson::UTF8_ERROR);
       for (std::size_t i = 0; i < length; ++i) keep(text_[at_ + i]);
       at_ += length;
+    }
+  }
+
+  // Past the bytes of a string that need no look of their own: ASCII from
+  // the space on, but the quote and the backslash; eight at a time.
+  void skipPlainText() {
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    const auto hasZero = [](std::uint64_t w) { return (w - ones) & ~w & highs; };
+    while (at_ + 8 <= text_.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, text_.data() + at_, 8);
+      const std::uint64_t special =
+          (w & highs) | ((w - ones * 0x20) & ~w & highs) | hasZero(w ^ (ones * '"')) | hasZero(w ^ (ones * '\\'));
+      if (special != 0) break;
+      at_ += 8;
+    }
+    while (at_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[at_]);
+      if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return;
+      ++at_;
     }
   }
 
