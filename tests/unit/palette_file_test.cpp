@@ -295,6 +295,10 @@ TEST(PaletteDocument, ReadingOnlyWhatIsUsedChangesNoOutcome) {
       "{\"name\": \"N\", \"version\": 1, \"colors\": [}",
       "{\"name\": \"N\", \"version\": 1, \"colors\": [1,]}",
       "{\"name\": \"N\", \"version\": 1, \"colors\": [{\"a\": 1,}]}",
+      // The first bracket unmatched at the end is told before any fault between.
+      "{\"x\": 1x, \"name\": \"N\"} x",
+      "[1x] 2",
+      "{\"x\": [1 2]}]",
   };
   for (const std::string& text : texts)
     EXPECT_EQ(test::shapedReadDiffers(test::bytes(text)), "") << text.substr(0, 200);

@@ -101,6 +101,17 @@ std::optional<error_code> textFault(std::string_view text) {
   return std::nullopt;
 }
 
+// Whether the text opens an array or object whose closing bracket is not
+// its last token.
+bool rootUnmatched(std::string_view text) {
+  constexpr std::string_view whitespace = " \t\n\r";
+  const std::size_t first = text.find_first_not_of(whitespace), last = text.find_last_not_of(whitespace);
+  if (first == std::string_view::npos) return false;
+  if (text[first] == '{') return text[last] != '}';
+  if (text[first] == '[') return text[last] != ']';
+  return false;
+}
+
 // Whether the significant digits `digits` (no leading zero), at the power
 // of ten `power` for the first, round to an infinite double.
 bool overflows(std::string_view digits, std::int64_t power) {
@@ -582,6 +593,8 @@ Reduced reduce(std::string_view text, const JSONReadShape& shape) {
   } catch (const Invalid& invalid) {
     // simdjson reads the whole text for these before any structure.
     if (const auto fault = textFault(text)) throw Invalid{*fault};
+    // Then it matches the first bracket with the last token.
+    if (rootUnmatched(text)) throw Invalid{simdjson::TAPE_ERROR};
     // It stops at the first fault of structure; a whole number beyond 64
     // bits before it was one, which the reader only reads again when there
     // is no other.
