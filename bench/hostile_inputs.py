@@ -7,13 +7,14 @@ Builds one file of each hostile class (long names and titles, documents at
 the size bound, colour lists that multiply themselves, huge declared counts,
 zip bombs, billion laughs, non-regular files) for every palette format that
 the command line reads, and runs on each `vantel-thumbnailer -s 256`,
-`vantel-thumbnailer -s 1024` and `vantel show --json`, reporting wall time,
+`vantel-thumbnailer -s 1024`, `vantel-quicklook --output` and `vantel show
+--json`, reporting wall time,
 peak resident memory and exit status. A class whose format has no reader
 yet is skipped. Each run is stopped after --timeout seconds (default 20)
 and may use at most 4 GiB of address space.
 
 Targets, for every input within the 16 MiB bound: the thumbnail at size 256
-in under 0.5 s with at most 128 MiB, and the command line in at most 2 s
+and the preview's picture in under 0.5 s with at most 128 MiB, and the command line in at most 2 s
 with at most 512 MiB. The last column names the targets a class misses."""
 import argparse
 import io
@@ -55,6 +56,14 @@ def colour(i, name=None):
     if name is not None:
         entry["name"] = name
     return entry
+
+
+def document_with_unknown(size, value_text):
+    """A valid document of about `size` bytes whose unknown member "extra"
+    holds `value_text` repeated in an array, which no reader uses."""
+    head = document("Unknown member", [colour(0, "c")])[:-1] + b', "extra": ['
+    count = (size - len(head) - 2) // (len(value_text) + 1)
+    return head + b",".join([value_text] * count) + b"]}"
 
 
 def document_of_size(size):
@@ -310,6 +319,14 @@ def classes():
     yield "color-palette", "a 15 MB title", lambda: document("t" * (15 * 1000 * 1000), [colour(0, "c")])
     yield "color-palette", "a 16 MiB document (at the bound)", lambda: document_of_size(BOUND)
     yield "color-palette", "16 MiB + 1 byte (over the bound)", lambda: document_of_size(BOUND + 1)
+    yield "color-palette", "an unknown member of 8 million numbers", lambda: document_with_unknown(BOUND, b"0")
+    yield "color-palette", "an unknown member of 5 million empty arrays", lambda: document_with_unknown(BOUND, b"[]")
+    yield "color-palette", "a name holding 8 million numbers", lambda: document_with_unknown(BOUND, b"0").replace(
+        b'"name": "Unknown member"', b'"name": "N"').replace(b'"extra"', b'"name"', 1)
+    yield "color-palette", "colours that are 8 million numbers", lambda: document("Numbers", [0] * (BOUND // 3 - 100))
+    yield "color-palette", "5 million empty colours", lambda: document("Empty colours", [{}] * (BOUND // 4 - 100))
+    yield "color-palette", "colours with unknown members of numbers", lambda: document(
+        "Unknown in colours", [dict(colour(i), extra=[0] * 1000) for i in range(BOUND // 3100)])
     yield "color-palette", "a FIFO with no writer", fifo
     yield "color-palette", "/dev/zero", device("/dev/zero")
 
@@ -457,7 +474,8 @@ def main():
     args = parser.parse_args()
     thumbnailer = os.path.join(args.build_dir, "bin", "vantel-thumbnailer")
     cli = os.path.join(args.build_dir, "bin", "vantel")
-    for program in (thumbnailer, cli, "/usr/bin/time"):
+    preview = os.path.join(args.build_dir, "bin", "vantel-quicklook")
+    for program in (thumbnailer, cli, preview, "/usr/bin/time"):
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing (build the default preset; GNU time is the package time)")
 
@@ -467,7 +485,7 @@ def main():
     readers = {}
     rows, misses = [], 0
     header = (f"{'format':<15} {'class':<50} {'bytes':>11}  {'thumbnail -s 256':<30} {'thumbnail -s 1024':<30} "
-              f"{'show --json':<30} misses")
+              f"{'preview --output':<30} {'show --json':<30} misses")
     print(header)
     print("-" * len(header))
     for extension, name, make in classes():
@@ -492,22 +510,25 @@ def main():
         output = os.path.join(work, "thumbnail.png")
         thumb256 = measure([thumbnailer, "-s", "256", path, output], args.timeout, work)
         thumb1024 = measure([thumbnailer, "-s", "1024", path, output], args.timeout, work)
+        pictured = measure([preview, "--output", output, path], args.timeout, work)
         show = measure([cli, "show", "--json", path], args.timeout, work)
         missed = []
         if within:
             if thumb256[0] >= THUMB_SECONDS or thumb256[1] is None or thumb256[1] > THUMB_MIB:
                 missed.append("thumbnail")
+            if pictured[0] >= THUMB_SECONDS or pictured[1] is None or pictured[1] > THUMB_MIB:
+                missed.append("preview")
             if (size is None or size < BOUND) and (show[0] > CLI_SECONDS or show[1] is None or show[1] > CLI_MIB):
                 missed.append("command line")
         misses += bool(missed)
         shown = f"{size:>11,}" if size is not None else f"{'(' + ('fifo' if stat.S_ISFIFO(info.st_mode) else 'device') + ')':>11}"
-        print(f"{'.' + extension:<15} {name:<50} {shown}  {cell(thumb256)} {cell(thumb1024)} {cell(show)} "
+        print(f"{'.' + extension:<15} {name:<50} {shown}  {cell(thumb256)} {cell(thumb1024)} {cell(pictured)} {cell(show)} "
               f"{'FAILS ' + ', '.join(missed) if missed else ('-' if within else 'n/a (over the bound)')}",
               flush=True)
         rows.append(name)
         if not args.keep:
             os.unlink(path)
-    print(f"\nTargets within the {BOUND // MIB} MiB bound: thumbnail at 256 under {THUMB_SECONDS} s and at most "
+    print(f"\nTargets within the {BOUND // MIB} MiB bound: thumbnail at 256 and preview picture under {THUMB_SECONDS} s and at most "
           f"{THUMB_MIB} MiB; command line (files under {BOUND // MIB} MiB) at most {CLI_SECONDS:g} s and "
           f"{CLI_MIB} MiB. Runs stop after {args.timeout:g} s; address space at most {ADDRESS_SPACE >> 30} GiB.")
     print(f"{len(rows)} classes run, {misses} miss a target.")

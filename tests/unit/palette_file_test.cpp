@@ -5,6 +5,7 @@
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 #include "tests/support/expect_throw_with.hpp"
+#include "tests/support/shaped_read_check.hpp"
 #include "tests/support/test_support.hpp"
 
 using namespace vantel;
@@ -190,6 +191,121 @@ TEST(PaletteDocument, AColourLimitKeepsTheFirstAndChecksThemAll) {
                         EXPECT_EQ(error.codingPath, c.path) << c.second;
                       });
   }
+}
+
+// Read by what the decoder uses, a document must load, or fail with the
+// same error, as from its whole tree: faults in members never read still
+// refuse it, and every spelling of a key that is read is read.
+TEST(PaletteDocument, ReadingOnlyWhatIsUsedChangesNoOutcome) {
+  const std::string colour = R"({"colorSpace": "srgb", "hex": "#FF0000", "opacity": 0.5, "name": "Red"})";
+  const auto document = [&](const std::string& extra, const std::string& colours) {
+    return R"({"name": "N", "version": 1, )" + extra + R"("colors": [)" + colours + "]}";
+  };
+  const auto deep = [](std::size_t levels, const char* inner) {
+    return R"({"x": )" + std::string(levels, '[') + inner + std::string(levels, ']') +
+           R"(, "name": "N", "version": 1, "colors": []})";
+  };
+  const std::string manyColours = [&] {
+    std::string colours = colour;
+    for (int i = 1; i < 3000; ++i) colours += ", " + colour;
+    return colours;
+  }();
+  const std::string limit =
+      "17976931348623158079372897140530341507993413271003782693617377898044496829276475094664"
+      "90179775872070963302864166928879109465555478519404026306574886715058206819089020007083"
+      "83676273854845817711531764475730270069855571366959622842914819860834936475292719074168"
+      "444365510704342711559699508093042880177904174497792";
+  const std::string texts[] = {
+      // Faults inside members never read.
+      document(R"("x": [1, 2,], )", colour),
+      document(R"("x": {"a": tru}, )", colour),
+      document(R"("x": 1e400, )", colour),
+      document(R"("x": 1e309, )", colour),
+      document(R"("x": 0.1e309, "y": 9.99e307, )", colour),
+      document(R"("x": -1.7976931348623159e308, )", colour),
+      document(R"("x": 1.7976931348623158e308, "y": 0.00001e313, "z": 1e-400, )", colour),
+      document(R"("x": )" + limit + ", ", colour),
+      document(R"("x": 1)" + limit.substr(1, limit.size() - 2) + "1, ", colour),
+      document(R"("x": 0.)" + limit + "e309, ", colour),
+      document(R"("x": 01, )", colour),
+      document(R"("x": "\uD800", )", colour),
+      document(R"("x": "\uD800\u0041", "y": "\uDBFF\uDFFF", )", colour),
+      document(R"("x": "\q", )", colour),
+      document("\"x\": \"a\x01\", ", colour),
+      document("\"x\": \"\x80\", ", colour),
+      document("\"x\": [\"\x80\", \"\x01\"], ", colour),
+      document("\"\xC3\xA9\\u00e9\": [1, \"\xF0\x9F\x8E\xA8\"], ", colour),
+      document("\"x\": \"\xED\xA0\x80\", ", colour),
+      document(R"("x": [é], )", colour),
+      document(R"("x": [1 2], )", colour),
+      document(R"("x": {"a" 1}, )", colour),
+      document(R"("x": {1: 2}, )", colour),
+      document(R"("x": truefalse, "y": [null,]], )", colour),
+      document(R"("x": [\"a"], )", colour),
+      document(R"("x": [\\"a"], )", colour),
+      document(R"("x": 18446744073709551616, "y": -9223372036854775809, )", colour),
+      document(R"("x": 18446744073709551616, "y": [1 2], )", colour),
+      document(R"("x": [1 2], "y": 18446744073709551616, )", colour),
+      document(R"("x": 18446744073709551616, "y": "\x80", )", colour),
+      // Depth: only non-empty arrays and objects count.
+      deep(1021, "1"),
+      deep(1022, "1"),
+      deep(1022, ""),
+      deep(1023, ""),
+      deep(1024, ""),
+      // Nested members named as read ones, and the read ones spelt apart.
+      document(R"("x": {"colors": [1], "name": 5, "version": "v"}, )", colour),
+      R"({"na\u006De": "Escaped", "\u0076ersion": 2, "\u0063olors": [)" + colour + "]}",
+      R"({"name": "N", "version": 1, "colors": [{"c\u006FlorSpace": "srgb", "hex": "#00FF00", "opacity": 1}]})",
+      // The first of two members with one key is read, whatever the second.
+      document(R"("name": "Second", "version": "v", )", colour),
+      R"({"colors": [], "name": "N", "version": 1, "colors": 5})",
+      R"({"colors": 5, "name": "N", "version": 1, "colors": []})",
+      document("", R"({"hex": "#111111", "hex": 5, "colorSpace": "srgb", "opacity": 1, "opacity": []})"),
+      // Read keys holding what no reader takes, and colours of every kind.
+      R"({"name": [1, [2, {"a": 3}]], "version": 1, "colors": []})",
+      R"({"name": {"a": [1]}, "version": 1, "colors": []})",
+      R"({"name": "N", "version": {"v": 1}, "colors": {"a": [1]}})",
+      R"({"name": "N", "version": 1, "colors": "#FF0000"})",
+      document("", R"([1, 2], 3, "s", null, {}, [])"),
+      document("", colour + R"(, {"colorSpace": "srgb", "hex": {"x": 1}, "opacity": 1})"),
+      document("", R"({"colorSpace": "srgb", "hex": "#000", "opacity": 1, "x": {"y": [[[]], {"z": null}]}})"),
+      document("", R"({"colorSpace": "srgb", "hex": "#000", "opacity": 18446744073709551616, "name": null})"),
+      document("", R"({"colorSpace": "srgb", "hex": "#000", "opacity": 1, "name": ["a"]})"),
+      document("", R"({"colorSpace": "srgb", "hex": "#000", "opacity": 1}, {"x": [1,]})"),
+      // Colours in several batches, with a fault far in.
+      document("", manyColours),
+      document("", manyColours + R"(, {"colorSpace": "srgb", "hex": 1, "opacity": 1})"),
+      document("", manyColours + R"(, {"colorSpace": "srgb", "hex": "#000", "opacity": 1e999})"),
+      document("", std::string(200000, ' ') + colour + ", " + R"({"colorSpace": "srgb", "opacity": 1})"),
+      document("", R"({"colorSpace": "srgb", "hex": "#000", "opacity": 1, "name": ")" + std::string(100000, 'n') +
+                       "\"}, " + colour),
+      // Whole texts that are no document.
+      "",
+      "  ",
+      "\xEF\xBB\xBF",
+      "[1, 2]",
+      "5",
+      "\"text\"",
+      "null",
+      "{}",
+      "{\"name\": \"N\"} x",
+      "{\"name\": \"N\"} \"",
+      "{\"name\": \"N\"",
+      "{\"name\": \"N\",}",
+      "{\"name\" \"N\"}",
+      "{\"name\": \"N\"}}",
+      "\xEF\xBB\xBF{\"name\": 1}",
+      "{\"name\": \"N\", \"version\": 1, \"colors\": [}",
+      "{\"name\": \"N\", \"version\": 1, \"colors\": [1,]}",
+      "{\"name\": \"N\", \"version\": 1, \"colors\": [{\"a\": 1,}]}",
+      // The first bracket unmatched at the end is told before any fault between.
+      "{\"x\": 1x, \"name\": \"N\"} x",
+      "[1x] 2",
+      "{\"x\": [1 2]}]",
+  };
+  for (const std::string& text : texts)
+    EXPECT_EQ(test::shapedReadDiffers(test::bytes(text)), "") << text.substr(0, 200);
 }
 
 TEST(PaletteDocument, RejectsDeepNestingWithoutOverflowingTheStack) {

@@ -26,6 +26,15 @@ PaletteFile::PaletteFile(const Palette& palette)
     colors.emplace_back(color.name, color.hex, color.opacity, std::string(color.colorSpace.rawValue()));
 }
 
+const platform::JSONReadShape& PaletteFile::readShape() {
+  static const platform::JSONReadShape shape{
+      .keys = {"colors", "createdDate", "modifiedDate", "name", "version"},
+      .arrayKey = "colors",
+      .elementKeys = {"colorSpace", "hex", "name", "opacity"},
+  };
+  return shape;
+}
+
 PaletteFile PaletteFile::decode(const JSONNode& node) { return decode(node, SIZE_MAX); }
 
 PaletteFile PaletteFile::decode(const JSONNode& node, std::size_t maximumColors) {

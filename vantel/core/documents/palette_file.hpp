@@ -41,6 +41,10 @@ struct PaletteFile {
   /// The document record of a palette, at version 1.
   explicit PaletteFile(const Palette& palette);
 
+  /// What `decode` reads of a document, for `JSONDecoder::parse`: a
+  /// document parsed with it decodes as it would in full.
+  static const platform::JSONReadShape& readShape();
+
   /// Reads the document object. Throws `DecodingError` as a whole.
   static PaletteFile decode(const platform::JSONNode& node);
   /// As above, keeping only the first `maximumColors` colours; the others

@@ -22,7 +22,7 @@ Palette decode(const platform::Data& data) {
   // held at once.
   PaletteFile file = [&] {
     platform::JSONDecoder decoder;
-    return PaletteFile::decode(decoder.parse(data));
+    return PaletteFile::decode(decoder.parse(data, PaletteFile::readShape()));
   }();
   return std::move(file).toPalette();
 }

@@ -38,7 +38,7 @@ ImportResult documentResult(Palette palette) {
 // that the options allow.
 ImportResult documentResult(const platform::Data& data, const ImportOptions& options) {
   platform::JSONDecoder decoder;
-  const platform::JSONNode& root = decoder.parse(data);
+  const platform::JSONNode& root = decoder.parse(data, PaletteFile::readShape());
   Palette palette = PaletteFile::decode(root, options.maximumColors).toPalette();
   const auto count = static_cast<std::int64_t>(root.member("colors").count());
   return ImportResult{std::move(palette), "color-palette", count};

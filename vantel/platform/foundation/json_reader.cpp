@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include "vantel/platform/foundation/internal/json_reduction.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -19,6 +21,16 @@ struct JSONNode::Element {
 
 struct JSONDecoder::Parser {
   simdjson::dom::parser parser;
+};
+
+struct JSONNode::Stream {
+  std::string_view key;  // the shape's, which outlives the reading
+  json_reduction::PaddedText elements;
+  std::vector<std::size_t> batchEnds;
+  std::size_t count = 0;
+  // One batch at a time, as an array text and its tree.
+  simdjson::dom::parser parser;
+  json_reduction::PaddedText batch;
 };
 
 namespace {
@@ -144,7 +156,34 @@ void JSONNode::mismatch(const char* expected) const {
                       std::string("expected ") + expected + " but found " + typeName(found));
 }
 
+namespace {
+
+[[noreturn]] void notJSON(simdjson::error_code error) {
+  throw DecodingError(Kind::dataCorrupted, "",
+                      std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");
+}
+
+}  // namespace
+
 void JSONNode::forEachElement(const std::function<void(const JSONNode&)>& visit) const& {
+  if (stream_ != nullptr && parent_ != nullptr) {
+    Stream& stream = const_cast<Stream&>(*stream_);
+    std::size_t index = 0, start = 0;
+    for (const std::size_t end : stream.batchEnds) {
+      // The batch's elements between brackets, its last comma left out.
+      char* to = stream.batch.bytes.get();
+      to[0] = '[';
+      std::memcpy(to + 1, stream.elements.bytes.get() + start, end - start - 1);
+      to[end - start] = ']';
+      std::memset(to + end - start + 1, 0, simdjson::SIMDJSON_PADDING);
+      simdjson::dom::array elements;
+      const auto error = stream.parser.parse(to, end - start + 1, false).get(elements);
+      if (error != simdjson::SUCCESS) notJSON(error);  // checked before; only memory can fail here
+      for (simdjson::dom::element value : elements) visit(JSONNode(Element{value}, this, index++));
+      start = end;
+    }
+    return;
+  }
   simdjson::dom::array elements;
   if (element().value.get_array().get(elements) != simdjson::SUCCESS) mismatch("an array");
   std::size_t index = 0;
@@ -152,6 +191,7 @@ void JSONNode::forEachElement(const std::function<void(const JSONNode&)>& visit)
 }
 
 std::size_t JSONNode::count() const {
+  if (stream_ != nullptr && parent_ != nullptr) return stream_->count;
   simdjson::dom::array elements;
   if (element().value.get_array().get(elements) != simdjson::SUCCESS) mismatch("an array");
   return elements.size();
@@ -164,7 +204,11 @@ std::optional<JSONNode> JSONNode::find(std::string_view key) const {
   simdjson::dom::object fields;
   if (element().value.get_object().get(fields) != simdjson::SUCCESS) mismatch("an object");
   for (const simdjson::dom::key_value_pair field : fields)
-    if (field.key == key) return JSONNode(Element{field.value}, this, field.key);
+    if (field.key == key) {
+      JSONNode found(Element{field.value}, this, field.key);
+      if (stream_ != nullptr && parent_ == nullptr && key == stream_->key) found.stream_ = stream_;
+      return found;
+    }
   return std::nullopt;
 }
 
@@ -253,10 +297,49 @@ const JSONNode& JSONDecoder::parse(const Data& data) {
         widened && parser_->parser.parse(*widened).get(root) == simdjson::SUCCESS)
       error = simdjson::SUCCESS;
   }
-  if (error != simdjson::SUCCESS)
-    throw DecodingError(Kind::dataCorrupted, "",
-                        std::string("the data is not valid JSON (") + simdjson::error_message(error) + ")");
+  if (error != simdjson::SUCCESS) notJSON(error);
+  stream_.reset();
   root_.emplace(JSONNode(JSONNode::Element{root}, nullptr, std::string_view{}));
+  return *root_;
+}
+
+const JSONNode& JSONDecoder::parse(const Data& data, const JSONReadShape& shape) {
+  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  json_reduction::Reduced reduced;
+  try {
+    reduced = json_reduction::reduce(text, shape);
+  } catch (const json_reduction::Invalid& invalid) {
+    notJSON(invalid.code);
+  }
+  // The tree holds no pointer into its text, which goes as soon as it is
+  // built.
+  simdjson::dom::element root;
+  {
+    const json_reduction::PaddedText rootText = std::move(reduced.root);
+    std::memset(rootText.bytes.get() + rootText.size, 0, simdjson::SIMDJSON_PADDING);
+    if (const auto error = parser_->parser.parse(rootText.bytes.get(), rootText.size, false).get(root);
+        error != simdjson::SUCCESS)
+      notJSON(error);
+  }
+  stream_.reset();
+  if (reduced.streamed) {
+    auto stream = std::make_unique<JSONNode::Stream>();
+    stream->key = shape.arrayKey;
+    stream->count = reduced.count;
+    std::size_t largest = 0, start = 0;
+    for (const std::size_t end : reduced.batchEnds) {
+      largest = std::max(largest, end - start);
+      start = end;
+    }
+    stream->batch = json_reduction::PaddedText{
+        std::unique_ptr<char[]>(new char[largest + 2 + simdjson::SIMDJSON_PADDING]), largest + 2};
+    stream->elements = std::move(reduced.elements);
+    stream->batchEnds = std::move(reduced.batchEnds);
+    stream_ = std::move(stream);
+  }
+  root_.emplace(JSONNode(JSONNode::Element{root}, nullptr, std::string_view{}));
+  root_->stream_ = stream_.get();
   return *root_;
 }
 

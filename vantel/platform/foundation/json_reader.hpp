@@ -7,12 +7,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vantel/platform/foundation/data.hpp"
 #include "vantel/platform/foundation/date.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 
 namespace vantel::platform {
+
+/// What a reader takes from a document whose top level is an object: the
+/// members it reads (`keys`), one of them an array (`arrayKey`) whose
+/// elements it visits in turn, and the members it reads of each element
+/// (`elementKeys`). Every other value it reads as a scalar, so that of an
+/// array or object there only the kind matters. At most 64 keys each.
+struct JSONReadShape {
+  std::vector<std::string_view> keys;
+  std::string_view arrayKey;
+  std::vector<std::string_view> elementKeys;
+};
 
 /// One value of a parsed JSON text, with the way to it. Every accessor
 /// throws `DecodingError` naming the coding path: `typeMismatch` for a value
@@ -43,7 +55,10 @@ class JSONNode {
   /// An ISO 8601 date-time text.
   Date date() const;
 
-  /// Calls `visit` for each element of an array, in order.
+  /// Calls `visit` for each element of an array, in order. The elements of
+  /// a shape's array are parsed while they are visited, a few at a time:
+  /// such a node is visited by one loop at a time, and its element nodes
+  /// live only during their visit.
   void forEachElement(const std::function<void(const JSONNode&)>& visit) const&;
   void forEachElement(const std::function<void(const JSONNode&)>& visit) const&& = delete;
   /// The number of elements of an array.
@@ -51,6 +66,8 @@ class JSONNode {
 
   /// The parser's value, known only to the reader's source.
   struct Element;
+  /// The elements of a shape's array, kept apart from the tree.
+  struct Stream;
 
  private:
   friend class JSONDecoder;
@@ -66,6 +83,9 @@ class JSONNode {
   // size is checked where the type is known.
   alignas(8) std::byte element_[16];
   const JSONNode* parent_ = nullptr;
+  // On the root: the array member that is kept apart; on that member: its
+  // elements.
+  const Stream* stream_ = nullptr;
   std::string_view key_;  // into the parsed document, never the caller's text
   std::size_t index_ = 0;
   bool isIndex_ = false;
@@ -82,10 +102,16 @@ class JSONDecoder {
 
   /// Parses the whole buffer; `dataCorrupted` when it is not one JSON value.
   const JSONNode& parse(const Data& data);
+  /// Parses as above, refusing what it refuses with the same error, but
+  /// holds only what `shape` reads, with the elements of its array apart:
+  /// the memory beyond the text is that of the values read, however large
+  /// or deep the rest.
+  const JSONNode& parse(const Data& data, const JSONReadShape& shape);
 
  private:
   struct Parser;
   std::unique_ptr<Parser> parser_;
+  std::unique_ptr<JSONNode::Stream> stream_;
   std::optional<JSONNode> root_;
 };
 
