@@ -137,6 +137,36 @@ TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
   EXPECT_EQ(PNGFile(output).width(), 256);
 }
 
+// What each host passes: KDE Frameworks 6 a plain path as %u and any size
+// (the view's width times the screen's scale), PCManFM-Qt an output path
+// with spaces unquoted, split into several words.
+TEST(Thumbnailer, TakesWhatEachHostPasses) {
+  vantel::test::TemporaryFolder folder;
+  const std::string output = folder.file("home of me.png");
+  const struct {
+    std::vector<std::string> arguments;  // OUT stands for the output file
+    int width;
+  } cases[] = {
+      {{"-s", "96", example, "OUT"}, 96},
+      {{"-s", "192", example, "OUT"}, 192},
+      {{"-s", "300", example, "OUT"}, 300},
+      {{"-s", "128", "FILE://" + percentEncoded(example).substr(7), "OUT"}, 128},
+      {{"-s", "128", example, folder.file("home"), "of", "me.png"}, 128},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(output);
+    std::vector<std::string> argv{thumbnailer};
+    for (const auto& argument : c.arguments) argv.push_back(argument == "OUT" ? output : argument);
+    const auto result = runProcess(argv);
+    const std::string what = argv[2] + " " + argv.back();
+    ASSERT_EQ(result.status, 0) << what << ": " << result.err;
+    const PNGFile png(output);
+    EXPECT_EQ(png.width(), c.width) << what;
+    EXPECT_EQ(png.height(), c.width) << what;
+  }
+  EXPECT_EQ(folder.listing(), "home of me.png\n");
+}
+
 // Inputs that are no regular file, as a palette document's name would lead
 // to them: a FIFO (which would block a plain open for ever) and /dev/zero
 // (which never ends), both refused before a byte is read.

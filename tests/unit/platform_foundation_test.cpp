@@ -117,10 +117,13 @@ TEST(URL, ParsesFileURIs) {
   EXPECT_EQ(URL::fromArgument("file:///home/me/My%20Palettes/Caf%C3%A9.color-palette")->path(),
             "/home/me/My Palettes/Caf\u00E9.color-palette");
   EXPECT_EQ(URL::fromArgument("file://localhost/tmp/a.ase")->path(), "/tmp/a.ase");
+  // Scheme and host compare without case.
+  EXPECT_EQ(URL::fromArgument("FILE:///tmp/A%20b.ase")->path(), "/tmp/A b.ase");
+  EXPECT_EQ(URL::fromArgument("File://LocalHost/tmp/a.ase")->path(), "/tmp/a.ase");
   EXPECT_EQ(URL::fromArgument("/plain/100%.ase")->path(), "/plain/100%.ase");
   EXPECT_EQ(URL::fromArgument("relative file.ase")->path(), "relative file.ase");
-  for (const char* bad :
-       {"file://host/tmp/a.ase", "file:///a%2", "file:///a%zz", "file:///a%00b", "http://x/a.ase", "file://"})
+  for (const char* bad : {"file://host/tmp/a.ase", "FILE://localhostx/a", "file:///a%2", "file:///a%zz",
+                          "file:///a%00b", "http://x/a.ase", "file://"})
     EXPECT_FALSE(URL::fromArgument(bad)) << bad;
 }
 

@@ -30,7 +30,8 @@ constexpr int largestPointSize = 256;
 constexpr const char* usage =
     "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
     "Writes a PNG thumbnail of at most SIZE x SIZE pixels (default 256, at most 4096)\n"
-    "of the palette document INPUT (a path or a file:// URI) to OUTPUT.\n";
+    "of the palette file INPUT (a path or a file:// URI) to OUTPUT. Words after\n"
+    "INPUT are one OUTPUT path, joined by spaces.\n";
 
 struct Arguments {
   int size = defaultSize;
@@ -69,9 +70,13 @@ std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
     if (!value) return usageError("the size must be a whole number from 1 to 4096, not \"" + sizeText + "\"");
     arguments.size = *value;
   }
-  if (positional.size() != 2) return usageError("expected INPUT and OUTPUT");
+  if (positional.size() < 2) return usageError("expected INPUT and OUTPUT");
   arguments.input = positional[0];
+  // PCManFM-Qt puts %o into its command line unquoted and then splits it at
+  // white space, so an output path with spaces arrives as several words:
+  // every word after INPUT is OUTPUT, joined again by single spaces.
   arguments.output = positional[1];
+  for (std::size_t i = 2; i < positional.size(); ++i) arguments.output += ' ' + positional[i];
   return std::nullopt;
 }
 
