@@ -19,6 +19,8 @@ test_packages=(
   # the desktop tests: a display, screenshots, and the real thumbnail hosts
   xvfb imagemagick xdotool x11-utils libglib2.0-bin desktop-file-utils xdg-utils
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
+  # the file managers that show the thumbnails, opened on a folder by the host test
+  nautilus nemo caja thunar pcmanfm-qt
   # the Debian package: built, checked, installed and read
   dpkg-dev lintian man-db
   # the export checks: real parsers in node (installed from the npm registry by the test) and Python

@@ -139,10 +139,11 @@ TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
 
 // What each host passes: KDE Frameworks 6 a plain path as %u and any size
 // (the view's width times the screen's scale), PCManFM-Qt an output path
-// with spaces unquoted, split into several words.
+// with blanks unquoted, split into several words, in a folder it made.
 TEST(Thumbnailer, TakesWhatEachHostPasses) {
   vantel::test::TemporaryFolder folder;
-  const std::string output = folder.file("home of me.png");
+  std::filesystem::create_directory(folder.file("cache  of\tme"));
+  const std::string output = folder.file("cache  of\tme/thumb.png");
   const struct {
     std::vector<std::string> arguments;  // OUT stands for the output file
     int width;
@@ -151,7 +152,7 @@ TEST(Thumbnailer, TakesWhatEachHostPasses) {
       {{"-s", "192", example, "OUT"}, 192},
       {{"-s", "300", example, "OUT"}, 300},
       {{"-s", "128", "FILE://" + percentEncoded(example).substr(7), "OUT"}, 128},
-      {{"-s", "128", example, folder.file("home"), "of", "me.png"}, 128},
+      {{"-s", "128", example, folder.file("cache"), "of", "me/thumb.png"}, 128},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(output);
@@ -164,7 +165,7 @@ TEST(Thumbnailer, TakesWhatEachHostPasses) {
     EXPECT_EQ(png.width(), c.width) << what;
     EXPECT_EQ(png.height(), c.width) << what;
   }
-  EXPECT_EQ(folder.listing(), "home of me.png\n");
+  EXPECT_EQ(folder.listing(), "cache  of\tme\n");
 }
 
 // Inputs that are no regular file, as a palette document's name would lead

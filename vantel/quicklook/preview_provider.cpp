@@ -26,7 +26,9 @@ std::optional<ImportResult> decodedDocument(const platform::URL& url) {
 void PreviewProvider::preparePreviewOfFile(const platform::URL& url, const CompletionHandler& handler) {
   std::optional<ImportResult> palette;
   try {
-    palette = PictureImport::isForeignFormat(url) ? PictureImport::importForPicture(url) : decodedDocument(url);
+    palette = PictureImport::isForeignFormat(url)
+                  ? PictureImport::importForPicture(url, PictureImport::Naming::baseName)
+                  : decodedDocument(url);
   } catch (const platform::CocoaError& error) {
     handler(error);
     return;

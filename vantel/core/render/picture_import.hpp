@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "vantel/core/importers/import_result.hpp"
 #include "vantel/platform/foundation/url.hpp"
@@ -10,6 +12,16 @@
 // colours a picture shows kept (all counted).
 namespace vantel::PictureImport {
 
+/// What a palette is called whose file holds no name of its own (swatch
+/// exchange, Photoshop, LibreOffice and colour-list files never do).
+enum class Naming {
+  /// The file's base name, as import names it: the preview window.
+  baseName,
+  /// The format's title: thumbnails, which hosts may make of a copy under a
+  /// name of their own (GNOME's sandbox), and which look the same everywhere.
+  formatTitle,
+};
+
 /// Whether a picture of the file imports it: a format import reads other
 /// than the palette document, which keeps its own path, as do files of no
 /// format import knows.
@@ -17,6 +29,11 @@ bool isForeignFormat(const platform::URL& url);
 
 /// The file as a picture needs it, or nothing when its reader refuses it.
 /// File errors (`CocoaError`) and running out of memory pass unchanged.
-std::optional<ImportResult> importForPicture(const platform::URL& url);
+std::optional<ImportResult> importForPicture(const platform::URL& url, Naming naming);
+
+/// The name of the format of files with this extension (any case), as the
+/// desktop's MIME type calls it: "Photoshop colour swatches" for "aco". An
+/// extension of no known format gives its upper-case text and " palette".
+std::string formatTitle(std::string_view extension);
 
 }  // namespace vantel::PictureImport

@@ -16,6 +16,7 @@
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/split_path.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr const char* usage =
     "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
     "Writes a PNG thumbnail of at most SIZE x SIZE pixels (default 256, at most 4096)\n"
     "of the palette file INPUT (a path or a file:// URI) to OUTPUT. Words after\n"
-    "INPUT are one OUTPUT path, joined by spaces.\n";
+    "INPUT are one OUTPUT path that a host split at blanks.\n";
 
 struct Arguments {
   int size = defaultSize;
@@ -72,11 +73,12 @@ std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
   }
   if (positional.size() < 2) return usageError("expected INPUT and OUTPUT");
   arguments.input = positional[0];
-  // PCManFM-Qt puts %o into its command line unquoted and then splits it at
-  // white space, so an output path with spaces arrives as several words:
-  // every word after INPUT is OUTPUT, joined again by single spaces.
-  arguments.output = positional[1];
-  for (std::size_t i = 2; i < positional.size(); ++i) arguments.output += ' ' + positional[i];
+  // PCManFM-Qt puts %o into its command line unquoted and splits the line
+  // with g_shell_parse_argv, so an output path with blanks arrives as several
+  // words: every word after INPUT is OUTPUT, its breaks resolved in the
+  // thumbnail folder the host made.
+  arguments.output =
+      vantel::platform::SplitPath::rejoined(std::vector<std::string>(positional.begin() + 1, positional.end()));
   return std::nullopt;
 }
 
