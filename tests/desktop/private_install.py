@@ -62,6 +62,8 @@ def install(build_dir, root):
         with open(program, "w") as wrapper:
             wrapper.write(f"""#!/bin/sh
 log={root}/trace.log
+# GNOME's sandbox sees no log: there the program runs untraced.
+[ -w {root} ] || exec {PREFIX}/bin/vantel-thumbnailer.real "$@"
 echo "start $$ $(date +%T.%N) $*" >>$log
 {PREFIX}/bin/vantel-thumbnailer.real "$@" 2>>$log
 status=$?
@@ -74,8 +76,10 @@ exit $status
 
 
 def private_home(root):
-    """A home, cache, configuration and runtime folder of the test's own, in the environment."""
-    home = os.path.join(root, "home")
+    """A home, cache, configuration and runtime folder of the test's own, in the environment.
+
+    Its name holds a run of blanks, as PCManFM-Qt splits an output path in it."""
+    home = os.path.join(root, "home  of me")
     for folder in ("", ".cache", ".config", ".local/share", "run"):
         os.makedirs(os.path.join(home, folder), mode=0o700, exist_ok=True)
     for name in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"):
