@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <optional>
 
 #include <unistd.h>
@@ -446,6 +447,47 @@ const ForeignFormat foreignFormats[] = {
 };
 
 void PrintTo(const ForeignFormat& format, std::ostream* out) { *out << format.name; }
+
+// Hosts run the thumbnailer for many files at once (tumbler from a pool of
+// threads, and Thunar asks for one file several times together): runs at
+// the same time share nothing, each draws what it draws alone, and none
+// writes a cache, a temporary file or anything but its output.
+TEST(Thumbnailer, RunsAtOnceDrawWhatEachDrawsAlone) {
+  vantel::test::TemporaryFolder folder;
+  for (const char* name : {"home", "tmp"}) std::filesystem::create_directory(folder.file(name));
+  const std::vector<std::string> environment{
+      "HOME=" + folder.file("home"), "XDG_CACHE_HOME=" + folder.file("home/.cache"), "TMPDIR=" + folder.file("tmp")};
+  std::vector<std::string> inputs{example};
+  for (const ForeignFormat& format : foreignFormats)
+    if (std::filesystem::exists(format.sample)) inputs.push_back(format.sample.string());
+  const auto output = [&](const std::string& run, std::size_t input) {
+    return folder.file(run + "-" + std::to_string(input) + ".png");
+  };
+  std::vector<std::string> alone;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const auto result = runProcess({thumbnailer, "-s", "128", inputs[i], output("alone", i)}, environment);
+    ASSERT_EQ(result.status, 0) << inputs[i] << ": " << result.err;
+    alone.push_back(vantel::test::readText(output("alone", i)));
+  }
+
+  constexpr int copies = 4;
+  std::vector<std::future<vantel::test::ProcessResult>> runs;
+  for (int copy = 0; copy < copies; ++copy)
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+      runs.push_back(std::async(std::launch::async, [&, copy, i] {
+        return runProcess({thumbnailer, "-s", "128", inputs[i], output("together" + std::to_string(copy), i)},
+                          environment);
+      }));
+  for (int copy = 0; copy < copies; ++copy) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const auto result = runs[static_cast<std::size_t>(copy) * inputs.size() + i].get();
+      EXPECT_EQ(result.status, 0) << inputs[i] << ": " << result.err;
+      EXPECT_EQ(vantel::test::readText(output("together" + std::to_string(copy), i)), alone[i]) << inputs[i];
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("home")));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("tmp")));
+}
 
 constexpr std::size_t sixteenMebibytes = std::size_t{16} << 20;
 
