@@ -1,6 +1,6 @@
-// Importing large LibreOffice colour tables, Krita palettes and Procreate
-// swatches: throughput over the XML or JSON text (inside the zip, for the
-// two archive formats), and the peak C++ heap an import needs beyond the
+// Importing large LibreOffice colour tables, Scribus swatch files, Krita
+// palettes, SwatchBooker books and Procreate swatches: throughput over the
+// XML or JSON text (inside the zip, for the three archive formats), and the peak C++ heap an import needs beyond the
 // file and the palette it returns. libxml2, libzip and zlib allocate with
 // malloc, which this count does not see; bench/container_memory.sh gives the
 // whole process's peak.
@@ -15,6 +15,8 @@
 #include "bench/support/heap_use.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
 #include "vantel/core/importers/procreate_importer.hpp"
+#include "vantel/core/importers/sbz_importer.hpp"
+#include "vantel/core/importers/scribus_importer.hpp"
 #include "vantel/core/importers/soc_importer.hpp"
 #include "tests/unit/zip_writer.hpp"
 
@@ -44,6 +46,42 @@ std::string socText(std::uint32_t colors) {
            hex + "\"/>\n";
   }
   return out + "</ooo:color-table>\n";
+}
+
+std::string byteHex(std::uint32_t value) {
+  const std::string digits = text(value & 0xFF, 16);
+  return std::string(2 - digits.size(), '0') + digits;
+}
+
+// As Scribus writes it, RGB and CMYK colours alternating.
+std::string scribusText(std::uint32_t colors) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCRIBUSCOLORS Name=\"Large\">\n";
+  for (std::uint32_t i = 0; i < colors; ++i) {
+    out += " <COLOR Spot=\"0\" Register=\"0\" NAME=\"Colour " + text(i) + "\" ";
+    out += i % 2 ? "CMYK=\"#" + byteHex(i) + byteHex(i >> 8) + byteHex(i >> 16) + "00\"/>\n"
+                 : "RGB=\"#" + byteHex(i >> 16) + byteHex(i >> 8) + byteHex(i) + "\"/>\n";
+  }
+  return out + "</SCRIBUSCOLORS>\n";
+}
+
+// As SwatchBooker writes it: sRGB and Lab materials, the book in reverse.
+std::string swatchBookText(std::uint32_t colors) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SwatchBook version=\"0.7\" "
+      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n  <metadata><dc:title>Large</dc:title></metadata>\n"
+      "  <materials>\n";
+  for (std::uint32_t i = 0; i < colors; ++i) {
+    out += "    <color usage=\"spot\">\n      <metadata>\n        <dc:identifier>M" + text(i) +
+           "</dc:identifier>\n      </metadata>\n";
+    out += i % 2
+               ? "      <values model=\"Lab\">" + text((i % 100) * 1.0) + " " + text((i % 50) * 1.0) + " -20</values>\n"
+               : "      <values model=\"sRGB\">" + channel(i, 16) + " " + channel(i, 8) + " " + channel(i, 0) +
+                     "</values>\n";
+    out += "    </color>\n";
+  }
+  out += "  </materials>\n  <book>\n";
+  for (std::uint32_t i = colors; i-- > 0;) out += "    <swatch material=\"M" + text(i) + "\"/>\n";
+  return out + "  </book>\n</SwatchBook>\n";
 }
 
 // As Krita writes it: entries stored column by column, so the reader sorts.
@@ -93,6 +131,23 @@ void BM_ImportSOC(benchmark::State& state) {
       [](const vantel::platform::Data& data) { return vantel::SOCImporter::importPalette(data, "Large"); });
 }
 BENCHMARK(BM_ImportSOC)->Unit(benchmark::kMillisecond);
+
+void BM_ImportScribus(benchmark::State& state) {
+  const std::string text = scribusText(100000);
+  const vantel::platform::Data file(text.begin(), text.end());
+  run(state, file, text.size(),
+      [](const vantel::platform::Data& data) { return vantel::ScribusImporter::importPalette(data, "Large"); });
+}
+BENCHMARK(BM_ImportScribus)->Unit(benchmark::kMillisecond);
+
+void BM_ImportSBZ(benchmark::State& state) {
+  const std::string text = swatchBookText(50000);
+  const vantel::platform::Data file =
+      vantel::test::zipArchive({{"swatchbook.xml", vantel::platform::Data(text.begin(), text.end())}});
+  run(state, file, text.size(),
+      [](const vantel::platform::Data& data) { return vantel::SBZImporter::importPalette(data, "Large"); });
+}
+BENCHMARK(BM_ImportSBZ)->Unit(benchmark::kMillisecond);
 
 void BM_ImportKPL(benchmark::State& state) {
   const std::string text = colorSetText(100000);

@@ -131,6 +131,33 @@ def act(count, transparent):
     return bytes(range(256)) * 3 + struct.pack(">HH", count, transparent)
 
 
+# Pixel-art palettes: JASC and RIFF .pal, Paint.NET .txt, lospec .hex;
+# Photoshop colour books (.acb), big-endian.
+
+
+def jasc(count, lines):
+    return b"JASC-PAL\r\n0100\r\n" + str(count).encode() + b"\r\n" + b"".join(lines)
+
+
+def riff_pal(count, entries, chunk_size=None):
+    body = struct.pack("<HH", 0x0300, count) + entries
+    size = len(body) if chunk_size is None else chunk_size
+    return b"RIFF" + struct.pack("<I", 4 + 8 + len(body)) + b"PAL data" + struct.pack("<I", size) + body
+
+
+def acb(count, entries=b"", title="Book"):
+    def text(value):
+        units = value.encode("utf-16-be")
+        return struct.pack(">I", len(units) // 2) + units
+    head = b"8BCB" + struct.pack(">HH", 1, 3000) + text(title) + text("") + text("") + text("")
+    return head + struct.pack(">HHHH", count, 7, 0, 0) + entries
+
+
+def acb_entry(name, rgb=(1, 2, 3)):
+    units = name.encode("utf-16-be")
+    return struct.pack(">I", len(units) // 2) + units + b"CODE01" + bytes(rgb)
+
+
 # LibreOffice colour tables (.soc).
 
 SOC_HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -162,6 +189,69 @@ def soc_deep(levels):
 def soc_colours(size):
     line = '<draw:color draw:name="Orange" draw:color="#ff8000"/>\n'
     return (SOC_HEAD + line * ((size - len(SOC_HEAD) - len(SOC_TAIL)) // len(line)) + SOC_TAIL).encode()
+
+
+# Scribus swatch files, SwatchBooker books and style sheets.
+
+SCRIBUS_HEAD = '<?xml version="1.0" encoding="UTF-8"?>\n<SCRIBUSCOLORS Name="Hostile">\n'
+SCRIBUS_TAIL = "</SCRIBUSCOLORS>\n"
+
+
+def scribus_colours(size):
+    line = ' <COLOR NAME="Orange" RGB="#ff8000"/>\n'
+    return (SCRIBUS_HEAD + line * ((size - len(SCRIBUS_HEAD) - len(SCRIBUS_TAIL)) // len(line)) + SCRIBUS_TAIL).encode()
+
+
+def scribus_laughs():
+    entities = '<!ENTITY lol0 "lol">\n' + "".join(
+        f'<!ENTITY lol{i} "{("&lol" + str(i - 1) + ";") * 10}">\n' for i in range(1, 10))
+    return (f'<?xml version="1.0"?>\n<!DOCTYPE SCRIBUSCOLORS [\n{entities}]>\n<SCRIBUSCOLORS>'
+            '<COLOR NAME="&lol9;" RGB="#ff0000"/>' + SCRIBUS_TAIL).encode()
+
+
+def swatch_book(materials, book):
+    return ('<?xml version="1.0"?>\n<SwatchBook xmlns:dc="http://purl.org/dc/elements/1.1/"><materials>'
+            + materials + "</materials><book>" + book + "</book></SwatchBook>").encode()
+
+
+SBZ_MATERIAL = ('<color><metadata><dc:identifier>m</dc:identifier></metadata>'
+                '<values model="sRGB">1 0.5 0</values></color>')
+
+
+def sbz_swatches(size):
+    """One material shown again and again: every swatch the same colour."""
+    swatch = '<swatch material="m"/>'
+    return [("swatchbook.xml", swatch_book(SBZ_MATERIAL, swatch * ((size - 300) // len(swatch))))]
+
+
+def sbz_groups(levels):
+    return [("swatchbook.xml", swatch_book(SBZ_MATERIAL, "<group>" * levels + '<swatch material="m"/>'
+                                           + "</group>" * levels))]
+
+
+def zip_of(entries):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in entries:
+            archive.writestr(name, data)
+    return out.getvalue()
+
+
+def css_declarations(size):
+    line = "  --colour-orange: oklch(0.7 0.19 53 / 50%);\n"
+    return (":root {\n" + line * ((size - 12) // len(line)) + "}\n").encode()
+
+
+def css_names(size):
+    """Distinct names, each a colour: the set of names seen grows to all of them."""
+    out, i = [":root {"], 0
+    total = 7
+    while total < size - 40:
+        line = f"--c{i}:red;"
+        out.append(line)
+        total += len(line)
+        i += 1
+    return ("".join(out) + "}").encode()
 
 
 # Zip containers: Krita palettes (.kpl) and Procreate swatches (.swatches).
@@ -253,10 +343,46 @@ def classes():
     yield "act", "65,535 colours declared, transparent 65,535", lambda: act(0xFFFF, 0xFFFF)
     yield "act", "a table followed by 15 MB", lambda: act(256, 0xFFFF) + bytes(15 * 1000 * 1000)
 
+    yield "pal", "JASC: 2^32-1 colours declared, one present", lambda: jasc(0xFFFFFFFF, [b"1 2 3\r\n"])
+    yield "pal", "JASC: 15 MB of colour lines", lambda: jasc(15 * 1000 * 1000 // 13, [b"255 255 255\r\n"] * (
+        15 * 1000 * 1000 // 13))
+    yield "pal", "JASC: a 15 MB colour line", lambda: jasc(1, [b"1 2 3 " + b"9" * (15 * 1000 * 1000)])
+    yield "pal", "RIFF: 65,535 colours declared, none present", lambda: riff_pal(0xFFFF, b"")
+    yield "pal", "RIFF: a chunk declaring 4 GiB", lambda: riff_pal(1, b"\1\2\3\0", 0xFFFFFFFF)
+    yield "pal", "RIFF: 15 MB of skipped chunks", lambda: b"RIFF\0\0\0\0PAL " + (b"junk" + struct.pack("<I", 1) + b"\0\0") * (
+        15 * 1000 * 1000 // 10) + riff_pal(1, b"\1\2\3\0")[12:]
+    yield "acb", "65,535 colours declared, none present", lambda: acb(0xFFFF)
+    yield "acb", "a name declaring 2^32-1 units", lambda: acb(1, struct.pack(">I", 0xFFFFFFFF) + b"\0A" * 8)
+    yield "acb", "a 15 MB title", lambda: acb(1, acb_entry("c"), "t" * (7 * 1000 * 1000))
+    yield "acb", "65,535 colours with 100-letter names", lambda: acb(0xFFFF, acb_entry("n" * 100) * 0xFFFF)
+    yield "txt", "15 MB of colour lines", lambda: b";paint.net Palette File\r\n" + b"FF102030\r\n" * (
+        15 * 1000 * 1000 // 10)
+    yield "txt", "15 MB of comments", lambda: b";x\n" * (5 * 1000 * 1000) + b"FF102030\n"
+    yield "txt", "a 15 MB palette name", lambda: b";Palette Name: " + b"n" * (15 * 1000 * 1000) + b"\nFF102030\n"
+    yield "hex", "15 MB of colour lines", lambda: b"102030\n" * (15 * 1000 * 1000 // 7)
+    yield "hex", "15 MB of colours, the last line not one", lambda: b"102030\n" * (15 * 1000 * 1000 // 7) + b"x\n"
+
     yield "soc", "billion laughs (10^9 entity expansions)", soc_laughs
     yield "soc", "an external entity on /dev/zero", soc_external
     yield "soc", "100,000 nested elements", lambda: soc_deep(100000)
     yield "soc", "15 MB of colours", lambda: soc_colours(15 * 1000 * 1000)
+
+    yield "xml", "billion laughs (10^9 entity expansions)", scribus_laughs
+    yield "xml", "100,000 nested elements", lambda: (SCRIBUS_HEAD + "<COLOR>" * 100000 + "</COLOR>" * 100000
+                                                     + SCRIBUS_TAIL).encode()
+    yield "xml", "15 MB of colours", lambda: scribus_colours(15 * 1000 * 1000)
+
+    yield "sbz", "zip bomb: swatchbook.xml of 1 GiB zeros", lambda: zip_bomb("swatchbook.xml", 1 << 30)
+    yield "sbz", "a valid zip with 100,000 more entries", lambda: zip_many(100000, sbz_swatches(1000))
+    yield "sbz", "a 15 MB book of one material", lambda: zip_of(sbz_swatches(15 * 1000 * 1000))
+    yield "sbz", "groups nested 100,000 deep", lambda: zip_of(sbz_groups(100000))
+
+    yield "css", "15 MB of oklch() declarations", lambda: css_declarations(15 * 1000 * 1000)
+    yield "css", "15 MB of distinct names", lambda: css_names(15 * 1000 * 1000)
+    yield "css", "a value of 15 MB of parentheses", lambda: (b"--a: " + b"(" * (15 * 1000 * 1000))
+    yield "css", "an unclosed comment of 15 MB", lambda: (b"--a: red; /*" + b"*" * (15 * 1000 * 1000))
+    yield "scss", "15 MB of variables whose value is a 1 MB function", lambda: (
+        b"$a: rgb(" + b"1 " * (MIB // 2) + b");\n") * 15
 
     yield "kpl", "zip bomb: colorset.xml of 1 GiB zeros", lambda: zip_bomb("colorset.xml", 1 << 30, KPL_MIMETYPE)
     yield "kpl", "a valid zip with 100,000 more entries", lambda: zip_many(100000, KPL_VALID)

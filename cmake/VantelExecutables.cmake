@@ -33,9 +33,17 @@ add_library(vantel_thumbnail STATIC ${VANTEL_THUMBNAIL_SOURCES})
 target_link_libraries(vantel_thumbnail PUBLIC vantel_render)
 vantel_warnings(vantel_thumbnail)
 
+# What every thumbnail entry does with a request (the thumbnailer's and the
+# KIO plugin's): the extension asked once, its reply drawn in memory. It
+# calls the deliverable's description, so it comes before it on a link line.
+vantel_folder_sources(VANTEL_THUMBNAIL_DRAWING_SOURCES platform/extension/thumbnail_drawing)
+add_library(vantel_thumbnail_drawing STATIC ${VANTEL_THUMBNAIL_DRAWING_SOURCES})
+target_link_libraries(vantel_thumbnail_drawing PUBLIC vantel_drawing)
+vantel_warnings(vantel_thumbnail_drawing)
+
 vantel_folder_sources(VANTEL_THUMBNAILER_ENTRY_SOURCES platform/extension/thumbnailer)
 add_executable(vantel-thumbnailer ${VANTEL_THUMBNAILER_ENTRY_SOURCES})
-target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnail vantel_drawing)
+target_link_libraries(vantel-thumbnailer PRIVATE vantel_thumbnail_drawing vantel_thumbnail vantel_drawing)
 vantel_use_cli11(vantel-thumbnailer)
 vantel_executable(vantel-thumbnailer)
 

@@ -27,6 +27,9 @@ for target in build/fuzz/fuzz/fuzz_*; do
   format=${name#fuzz_}
   format=${format%%_*}
   [[ -d tests/fixtures/$format ]] && cp -r "tests/fixtures/$format"/. "$work/$name/corpus/"
+  # So are the shared samples, where they are beside the checkout.
+  [[ -d ../shared/samples/$format ]] && cp -r "../shared/samples/$format"/. "$work/$name/corpus/"
+  chmod -R u+w "$work/$name/corpus"
   (cd "$work/$name" && exec "../../../../$target" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 \
       -malloc_limit_mb=256 -max_len=65536 corpus >log.txt 2>&1) &
   pids+=($!) names+=("$name")

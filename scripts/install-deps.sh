@@ -17,7 +17,7 @@ test_packages=(
   fonts-droid-fallback locales
   clang clang-format libclang-rt-14-dev
   # the desktop tests: a display, screenshots, and the real thumbnail hosts
-  xvfb imagemagick xdotool x11-utils libglib2.0-bin desktop-file-utils xdg-utils
+  xvfb imagemagick xdotool xclip x11-utils libglib2.0-bin desktop-file-utils xdg-utils
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
   # the file managers that show the thumbnails, opened on a folder by the host test
   nautilus nemo caja thunar pcmanfm-qt
@@ -27,6 +27,9 @@ test_packages=(
   nodejs python3
   # the command line's completion, loaded in each shell
   bash-completion zsh fish
+  # the KIO thumbnail plugin, built where KIO's development files are, and
+  # its hosts: KIO's thumbnail worker and Dolphin
+  extra-cmake-modules libkf5kio-dev qtbase5-dev kio-extras dolphin
 )
 # Debian's npm only where node came without one: NodeSource's nodejs holds
 # its own npm and conflicts with Debian's package.

@@ -36,12 +36,12 @@ _vantel() {
       case $command in
         colors) _vantel_words "hex hex-alpha rgb rgba hsl oklch css-var" "$cur" ;;
         export) _vantel_words "json css scss tailwind swift androidXML" "$cur" ;;
-        convert | merge) _vantel_words "color-palette gpl ase aco json css scss tailwind swift androidXML" "$cur" ;;
+        convert | merge) _vantel_words "color-palette gpl ase aco pal hex txt scribus json css scss tailwind swift androidXML" "$cur" ;;
       esac
       return ;;
     --color) _vantel_words "auto always never" "$cur"; return ;;
     --space) _vantel_words "srgb displayP3 genericRGB" "$cur"; return ;;
-    --from) _vantel_words "color-palette ase aco clr gpl kpl soc swatches act" "$cur"; return ;;
+    --from) _vantel_words "color-palette ase aco clr gpl kpl soc swatches act pal acb txt hex xml sbz css scss" "$cur"; return ;;
     --opacity | --name) return ;;
     -o | --output) _vantel_files "$cur"; return ;;
   esac

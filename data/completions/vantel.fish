@@ -17,7 +17,7 @@ complete -c vantel -n "not __fish_seen_subcommand_from $commands" -a help -d 'Pr
 complete -c vantel -n "__fish_seen_subcommand_from help" -a "$commands"
 complete -c vantel -n "__fish_seen_subcommand_from show colors export convert merge" -F
 complete -c vantel -n "__fish_seen_subcommand_from show colors export convert merge" -l from -x \
-    -a 'color-palette ase aco clr gpl kpl soc swatches act' -d 'Format of standard input'
+    -a 'color-palette ase aco clr gpl kpl soc swatches act pal acb txt hex xml sbz css scss' -d 'Format of standard input'
 complete -c vantel -n "__fish_seen_subcommand_from show color" -l json -d 'Print JSON'
 complete -c vantel -n "__fish_seen_subcommand_from show" -l color -x -a 'auto always never' -d 'Colour blocks'
 complete -c vantel -n "__fish_seen_subcommand_from colors" -l format -x \
@@ -26,7 +26,7 @@ complete -c vantel -n "__fish_seen_subcommand_from colors" -l name -x -d 'Custom
 complete -c vantel -n "__fish_seen_subcommand_from export" -l format -x \
     -a 'json css scss tailwind swift androidXML' -d 'Export format'
 complete -c vantel -n "__fish_seen_subcommand_from convert merge" -l format -x \
-    -a 'color-palette gpl ase aco json css scss tailwind swift androidXML' -d 'Writer'
+    -a 'color-palette gpl ase aco pal hex txt scribus json css scss tailwind swift androidXML' -d 'Writer'
 complete -c vantel -n "__fish_seen_subcommand_from export convert merge" -s o -l output -r -F -d 'File to write'
 complete -c vantel -n "__fish_seen_subcommand_from export convert merge" -l force -d 'Replace files that exist'
 complete -c vantel -n "__fish_seen_subcommand_from merge" -l remove-duplicates -d 'Skip colours BASE has'

@@ -165,6 +165,12 @@ formats=(
   "soc application/x-libreoffice-color-table $samples/soc/libreoffice_standard.soc"
   "kpl application/x-krita-palette $samples/kpl/catppuccin-v0.1.3_krita-written.kpl"
   "swatches application/x-procreate-swatches $samples/swatches/catppuccin-latte_script-written.swatches"
+  "pal application/x-jasc-palette $samples/pal/pico-8_jasc_crlf.pal"
+  "pal application/x-riff-palette $samples/pal/sweetie-16_riff.pal"
+  "acb application/x-adobe-color-book $samples/acb/synthetic_rgb-book.acb"
+  "xml application/x-scribus-swatches $samples/scribus/scribus-data_Tango.xml"
+  "sbz application/x-swatchbooker $samples/sbz/scribus-data_Wikipedia_RAL_Classic.sbz"
+  "txt application/x-paint-net-palette $samples/txt/pico-8_paintnet.txt"
 )
 mkdir -p "$work/formats"
 for format in "${formats[@]}"; do

@@ -90,6 +90,52 @@ by_content application/x-apple-color-list "$fixtures/clr/keyed_swiftgen_rgb-srgb
 by_content application/x-gimp-palette "$samples/gpl/gimp-data_Tango.gpl"
 by_content application/x-gimp-palette "$samples/gpl/gimp-data_Tango.gpl" '\xef\xbb\xbf'
 
+# Formats whose extension others share go by their content: each sample
+# gets its type, under its own name and without an extension, and files of
+# the extension's owners keep theirs.
+shared_extension_samples=(
+  "application/x-jasc-palette $samples/pal/pico-8_jasc_crlf.pal"
+  "application/x-jasc-palette $samples/pal/db16_jasc_lf.pal"
+  "application/x-riff-palette $samples/pal/sweetie-16_riff.pal"
+  "application/x-adobe-color-book $samples/acb/synthetic_rgb-book.acb"
+  "application/x-adobe-color-book $samples/acb/synthetic_lab-book_spot.acb"
+  "application/x-scribus-swatches $samples/scribus/scribus-data_Tango.xml"
+  "application/x-scribus-swatches $samples/scribus/scribus-data_Shades_of_K.xml"
+  "application/x-swatchbooker $samples/sbz/scribus-data_Wikipedia_RAL_Classic.sbz"
+  "application/x-swatchbooker $samples/sbz/synthetic_models-groups.sbz"
+  "application/x-paint-net-palette $samples/txt/pico-8_paintnet.txt"
+)
+for row in "${shared_extension_samples[@]}"; do
+  read -r want source <<<"$row"
+  [[ -f $source ]] || { echo "SKIPPED: $source is absent"; continue; }
+  type=$(content_type "$source")
+  if [[ $type == "$want" ]]; then echo "$(basename "$source"): $type"
+  else fail "$source: $type, not $want"; fi
+  [[ $want == application/x-swatchbooker ]] || by_content "$want" "$source"
+done
+owners=$work/owners
+mkdir -p "$owners"
+printf '<?xml version="1.0"?>\n<project><COLOR NAME="a" RGB="#000000"/></project>\n' >"$owners/plain.xml"
+printf 'Colours:\nFF000000\n' >"$owners/notes.txt"
+printf 'JASC-PAL in a note\n' >"$owners/note.txt"
+printf ':020000040000FA\n:00000001FF\n' >"$owners/firmware.hex"
+printf ':root { --a: #ffffff; }\n' >"$owners/style.css"
+printf 'Not a palette\n' >"$owners/other.pal"
+for file in "$owners"/*; do
+  type=$(content_type "$file")
+  baseline=$(content_type "$file" "$work/nothing")
+  if [[ $type == "$baseline" ]]; then echo "$(basename "$file") stays $type"
+  else fail "$(basename "$file"): $type with our types, $baseline without"; fi
+done
+# XML that another type knows by its content now goes by that content too.
+printf '<svg xmlns="http://www.w3.org/2000/svg"/>\n' >"$work/drawing.xml"
+type=$(content_type "$work/drawing.xml")
+[[ $type == image/svg+xml ]] || fail "an SVG drawing named .xml is $type"
+[[ -f $samples/hex/pico-8_lospec.hex ]] && {
+  type=$(content_type "$samples/hex/pico-8_lospec.hex")
+  [[ $type != application/x-* ]] || fail "a lospec .hex is claimed as $type"
+}
+
 # With Aseprite's type beside ours, each .ase goes by its content.
 sprite=$fixtures/ase/not-ase_aseprite-sprite.ase
 if [[ -f $sprite ]]; then

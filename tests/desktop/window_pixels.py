@@ -47,9 +47,33 @@ def stray(path, direction, index, colours):
     print(len(odd), *odd[:6])
 
 
+def extent(path):
+    with open(path, "rb") as f:
+        width, height, rows, _ = read_ppm(f.read())
+    background = pixel(rows, width - 3, 3)
+    box = [width, height, -1, -1]
+    for y in range(height):
+        for x in range(width):
+            p = pixel(rows, x, y)
+            if max(abs(p[c] - background[c]) for c in range(3)) > 8:
+                box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+    print(*box)
+
+
+def ink(path):
+    with open(path, "rb") as f:
+        width, height, rows, _ = read_ppm(f.read())
+    print(sum(1 for y in range(min(56, height))
+              if any(sum(pixel(rows, x, y)) // 3 < 90 for x in range(min(300, width)))))
+
+
 if sys.argv[1] == "look":
     look(sys.argv[2])
 elif sys.argv[1] == "stray":
     stray(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5:])
+elif sys.argv[1] == "ink":
+    ink(sys.argv[2])
+elif sys.argv[1] == "extent":
+    extent(sys.argv[2])
 else:
     sys.exit(__doc__)

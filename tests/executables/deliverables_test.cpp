@@ -444,6 +444,15 @@ const ForeignFormat foreignFormats[] = {
     {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip"},
     {"swatches", "swatches", samples / "swatches/procreate-swatches_mypalette_procreate5-28-empty-slots.swatches",
      "PK\3\4 not a zip"},
+    {"pal_jasc", "pal", fixtures / "pal/pico-8_jasc_crlf.pal", "JASC-PAL\r\n0100\r\n16\r\n0 0 0\r\n"},
+    {"pal_riff", "pal", fixtures / "pal/sweetie-16_riff.pal", std::string("RIFF\x10\0\0\0PAL data", 16)},
+    {"acb", "acb", fixtures / "acb/synthetic_lab-book_spot.acb", std::string("8BCB\0\1", 6)},
+    {"txt", "txt", fixtures / "txt/pico-8_paintnet.txt", ";paint.net Palette File\n;Palette Name: Empty\n"},
+    {"hex", "hex", fixtures / "hex/pico-8_lospec.hex", "ff0000\nnot a colour\n"},
+    {"scribus", "xml", samples / "scribus/scribus-data_Tango.xml", "<?xml version=\"1.0\"?>\n<SCRIBUSCOLORS"},
+    {"sbz", "sbz", samples / "sbz/scribus-data_Wikipedia_RAL_Classic.sbz", "PK\3\4 not a zip"},
+    {"css", "css", samples / "css/synthetic_custom-properties.css", ":root { --size: 4px; }"},
+    {"scss", "scss", samples / "css/synthetic_variables.scss", "$radius: 3px;"},
 };
 
 void PrintTo(const ForeignFormat& format, std::ostream* out) { *out << format.name; }

@@ -83,6 +83,7 @@ TEST(VantelCLIParts, FormatsAreToldFromTheirSignatures) {
       {"\x04\x0btypedstream\x81\xe8\x03", "clr"},
       {zip({"mimetype", "colorset.xml", "profiles.xml"}), "kpl"},
       {zip({"Swatches.json"}), "swatches"},
+      {zip({"swatchbook.xml"}), "sbz"},
       {zip({"word/document.xml"}), std::nullopt},
       {zip({"colorset.xml"}, 0), std::nullopt},  // the end record counts no entries
       {zip({"colorset.xml"}, 500), "kpl"},       // found before the count runs out
@@ -93,7 +94,21 @@ TEST(VantelCLIParts, FormatsAreToldFromTheirSignatures) {
       {"[]", "color-palette"},
       {"<?xml version=\"1.0\"?>\n<office:color-table xmlns:office=\"x\"/>", "soc"},
       {"<?xml version=\"1.0\"?>\n<svg/>", std::nullopt},
+      {"<?xml version=\"1.0\"?>\n<SCRIBUSCOLORS Name=\"x\">", "xml"},
+      {"<SCRIBUSCOLORS>", "xml"},
+      {"<SCRIBUSCOLORSX/>", std::nullopt},
+      {"<SCRIBUSCOLORS", std::nullopt},
       {std::string("\0\1\0\2", 4), std::nullopt},  // a Photoshop swatch file has no signature
+      {"JASC-PAL\r\n0100\r\n16\r\n", "pal"},
+      {"\xEF\xBB\xBFJASC-PAL\n", "pal"},
+      {std::string("RIFF\x50\0\0\0PAL data", 16), "pal"},
+      {std::string("RIFF\x50\0\0\0WAVEfmt ", 16), std::nullopt},
+      {"RIFF", std::nullopt},
+      {std::string("8BCB\0\1\x0b\xb8", 8), "acb"},
+      {";paint.net Palette File\r\n;Palette Name: P\r\n", "txt"},
+      {"; Paint.NET palette file\nFF000000\n", "txt"},
+      {"; a comment\nFF000000\n", std::nullopt},
+      {"ff0000\n00ff00\n", std::nullopt},  // a hex palette has no signature
       {"", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -169,19 +184,23 @@ TEST(VantelCLIParts, ColumnWidthsAsTerminalsGiveThem) {
     std::size_t columns;
   } cases[] = {
       {"Coral", 5},
-      {"红梅色", 6},              // wide ideographs
-      {"ＡＢ", 4},                // fullwidth forms
-      {"한글", 4},                // precomposed Hangul syllables
-      {"\u1100\u1161\u11a8", 2},  // the same syllable as jamo: the medial and final ones join
-      {"cafe\u0301", 4},          // a combining mark takes no column
-      {"\u20dd", 0},              // nor does an enclosing one
-      {"a\u200bb", 2},            // nor a zero-width space
-      {"\xc2\xad", 1},            // the soft hyphen shows
-      {"\U0001F3A8", 2},          // emoji are wide
-      {"\u2764\ufe0f", 1},        // the selector adds nothing to a narrow heart
-      {"\xff\xfe", 2},            // each bad byte as its replacement character
-      {"tab\there", 7},           // controls take none (the command line escapes them)
-      {"\u00e9\u03a9\u0416", 3},  // other scripts, one each
+      {"红梅色", 6},                    // wide ideographs
+      {"ＡＢ", 4},                      // fullwidth forms
+      {"한글", 4},                      // precomposed Hangul syllables
+      {"\u1100\u1161\u11a8", 2},        // the same syllable as jamo: the medial and final ones join
+      {"cafe\u0301", 4},                // a combining mark takes no column
+      {"\u20dd", 0},                    // nor does an enclosing one
+      {"a\u200bb", 2},                  // nor a zero-width space
+      {"\xc2\xad", 1},                  // the soft hyphen shows
+      {"\U0001F3A8", 2},                // emoji are wide
+      {"\u2764", 1},                    // a narrow heart
+      {"\u2764\ufe0f", 2},              // made an emoji picture by the selector: as wide as other emoji
+      {"\u2600\ufe0f\u2744\ufe0f", 4},  // ☀️ ❄️
+      {"\u00e9\ufe0f", 1},              // the selector widens nothing but emoji
+      {"1\ufe0f", 1},                   // nor a digit, an emoji only as a keycap
+      {"\xff\xfe", 2},                  // each bad byte as its replacement character
+      {"tab\there", 7},                 // controls take none (the command line escapes them)
+      {"\u00e9\u03a9\u0416", 3},        // other scripts, one each
   };
   for (const auto& c : cases) EXPECT_EQ(platform::unicode::columnWidth(c.text), c.columns) << c.text;
 }

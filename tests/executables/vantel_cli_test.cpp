@@ -3,7 +3,9 @@
 #include <sys/sysmacros.h>
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "vantel/core/exporters/exporter.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/platform/foundation/json_reader.hpp"
+#include "vantel/platform/unicode/display_width.hpp"
 #include "tests/executables/process.hpp"
 
 using namespace vantel;
@@ -379,7 +382,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
   test::writeText(corrupt, R"({"name": "N", "version": 1.5, "colors": []})");
   const std::string existing = folder.file("existing.color-palette");
   test::writeText(existing, "keep");
-  const std::string unsupported = folder.file("palette.txt");
+  const std::string unsupported = folder.file("palette.doc");
   test::writeText(unsupported, "GIMP Palette\n");
   const struct {
     std::vector<std::string> arguments;
@@ -412,7 +415,7 @@ TEST(VantelCLI, FailuresGiveTheirStatusAndOneMessage) {
     EXPECT_EQ(result.out, "") << what;
   }
   EXPECT_EQ(test::readText(existing), "keep");
-  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.txt\n");
+  EXPECT_EQ(folder.listing(), "corrupt.color-palette\nexisting.color-palette\npalette.doc\n");
   for (const char* command : {"show", "convert", "merge", "colors", "color", "formats"}) {
     const auto help = vantel({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
@@ -480,12 +483,17 @@ TEST(VantelCLI, ColourTextsAsPeopleTypeThem) {
       {"hsl(3.14159265rad 100% 50%)", "#00FFFF", "1"},
       {"hsl(-90 100 50)", "#8000FF", "1"},
       {"hsl(none 0% 50%)", "#808080", "1"},
-      // oklch(): numbers or percentages (100% chroma is 0.4), none, gamut clipping
+      // oklch(): numbers or percentages (100% chroma is 0.4), none, mapped into sRGB as CSS maps it
       {"oklch(1 0 0)", "#FFFFFF", "1"},
       {"oklch(0% 0 none)", "#000000", "1"},
       {"oklch(62.8% 0.2577 29.23 / 0.5)", "#FF0000", "0.5"},
       {"oklch(73.19% 46.45% 52.98deg)", "#FF8000", "1"},
-      {"oklch(0.7 0.5 140)", "#00D500", "1"},  // linear (-0.27, 0.66, -0.21)
+      {"oklch(0.7 0.5 140)", "#14C000", "1"},  // chroma lost at the same lightness, not each channel clipped
+      {"oklch(0 1e10 30)", "#000000", "1"},
+      // CSS Color 4's other forms
+      {"lab(50% 40 30)", "#BB5846", "1"},
+      {"color(display-p3 1 0 0)", "#FF0B0C", "1"},
+      {"rgb(1e999 0 0)", "#FF0000", "1"},
   };
   for (const auto& c : colours) {
     const auto result = vantel({"color", "--json", c.text});
@@ -515,12 +523,11 @@ TEST(VantelCLI, ColourTextsAsPeopleTypeThem) {
       "rgb(none, 0, 0)",
       "rgb(1 2 3 / 4 / 5)",
       "rgb(nan 0 0)",
-      "rgb(1e999 0 0)",
       "hsl(30, 100, 50)",
       "hsl(30% 100% 50%)",
       "oklch(0.5, 0.1, 30)",
       "oklch(0.5 0.1 30px)",
-      "lab(50 20 30)",
+      "lab(50, 20, 30)",
       "#\uff11\uff12\uff13\uff14\uff15\uff16",
       "red\x1b[2J",
   };
@@ -603,6 +610,10 @@ TEST(VantelCLI, StandardInputBothWays) {
       fixtures / "clr" / "keyed_swiftgen_rgb-srgb-white-alpha.clr",  // bplist00
       fixtures / "clr" / "ts_ibm-colors_device-rgb.clr",             // streamtyped
       example,                                                       // JSON
+      fixtures / "pal" / "pico-8_jasc_crlf.pal",                     // JASC-PAL
+      fixtures / "pal" / "sweetie-16_riff.pal",                      // RIFF....PAL
+      fixtures / "acb" / "synthetic_lab-book_spot.acb",              // 8BCB
+      fixtures / "txt" / "pico-8_paintnet.txt",                      // Paint.NET's header
   };
   for (const auto& file : inputs) {
     const ImportResult expected =
@@ -622,6 +633,10 @@ TEST(VantelCLI, StandardInputBothWays) {
   };
   EXPECT_EQ(fromStandardInput("colors --from ase -", ase).out, "#FFFFFF\n#C80032\n#FFF4BF\n#F1F1F1\n#F1A321\n");
   EXPECT_NE(fromStandardInput("show - --json", ase).out.find("\"name\" : \"stdin\""), std::string::npos);
+  // A hex palette has no signature: --from names it.
+  const std::string hex = quoted((fixtures / "hex" / "pico-8_lospec.hex").string());
+  EXPECT_EQ(fromStandardInput("colors --from hex -", hex).out.substr(0, 16), "#000000\n#1D2B53\n");
+  EXPECT_EQ(fromStandardInput("colors -", hex).status, 1);
 
   const struct {
     std::string arguments;
@@ -749,7 +764,7 @@ TEST(VantelCLI, ConvertChoosesTheWriterByTheOutputExtension) {
   const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
   // An extension that no writer owns is refused before the input is read,
   // and nothing is written.
-  for (const std::string name : {"out.txt", "out.PNG", "noextension", "out.color-palette.bak"}) {
+  for (const std::string name : {"out.pdf", "out.PNG", "noextension", "out.color-palette.bak"}) {
     for (const std::string& input : {ase, folder.file("missing.ase")}) {
       const auto result = vantel({"convert", input, "-o", folder.file(name)});
       EXPECT_EQ(result.status, 2) << name;
@@ -849,4 +864,201 @@ TEST(VantelCLI, ExportWritesToStandardOutputAFileOrAFolder) {
     EXPECT_TRUE(result.err.starts_with(c.message)) << result.err;
   }
 }
+// A file of each pixel-art or colour-book extension that is not of its
+// format: status 1 and one line naming the file and what is wrong.
+TEST(VantelCLI, JunkFilesOfThePixelArtAndColourBookFormatsFail) {
+  test::TemporaryFolder folder;
+  const struct {
+    const char* name;
+    std::string_view bytes;
+    const char* message;
+  } cases[] = {
+      {"junk.pal", "just some words\n", "PAL file is neither a JASC-PAL text nor a RIFF PAL file."},
+      {"cut.pal", "JASC-PAL\r\n0100\r\n16\r\n0 0 0\r\n", "PAL file is truncated or corrupt."},
+      {"junk.acb", "just some words\n", "Invalid ACB file header."},
+      {"junk.txt", "Shopping list\nmilk\n", "Paint.NET palette holds no AARRGGBB color lines."},
+      {"junk.hex", ":10010000214601360121470136007EFE09D2190140\n", "HEX palette line is not a six-digit hex color."},
+      {"empty.hex", "", "HEX palette holds no colors."},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.file(c.name);
+    test::writeText(path, c.bytes);
+    const auto result = vantel({"show", path});
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.err, "vantel: " + path + ": " + c.message + "\n");
+    EXPECT_EQ(result.out, "") << c.name;
+  }
+}
+
+// What convert writes as .pal, .hex and .txt shows again as the colours it
+// came from; Paint.NET keeps the palette's name and the opacities too.
+TEST(VantelCLI, ConvertToThePixelArtFormsReadsBack) {
+  test::TemporaryFolder folder;
+  const std::string ase = (fixtures / "ase" / "sampler_rgb-gray_group.ase").string();
+  const ImportResult source =
+      PaletteFileService::import(platform::URL::fileURL(ase), ImportOptions{.convertLab = true});
+  for (const char* name : {"out.pal", "out.hex", "out.txt"}) {
+    const std::string path = folder.file(name);
+    const auto converted = vantel({"convert", ase, "-o", path});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.err, path + ": " + std::to_string(source.palette.colors.size()) + " colors written\n");
+    const auto shown = vantel({"colors", "--format", "hex", path});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    std::string expected;
+    for (const auto& color : source.palette.colors) expected += color.hex + "\n";
+    EXPECT_EQ(shown.out, expected) << name;
+  }
+  const ImportResult txt = PaletteFileService::import(platform::URL::fileURL(folder.file("out.txt")));
+  EXPECT_EQ(txt.palette.name, source.palette.name);
+  for (std::size_t i = 0; i < txt.palette.colors.size(); ++i)
+    EXPECT_NEAR(txt.palette.colors[i].opacity, source.palette.colors[i].opacity, 0.5 / 255) << i;
+}
+
+// The text without its SGR escapes, and the colours those escapes set as
+// backgrounds ("RRGGBB" each), in order.
+struct Painted {
+  std::string text;
+  std::vector<std::string> backgrounds;
+};
+
+Painted painted(const std::string& out) {
+  Painted result;
+  for (std::size_t i = 0; i < out.size();) {
+    if (out[i] != '\x1b') {
+      result.text += out[i++];
+      continue;
+    }
+    const std::size_t end = out.find('m', i);
+    const std::string code = out.substr(i + 2, end - i - 2);
+    if (code.rfind("48;2;", 0) == 0) {
+      int r = 0, g = 0, b = 0;
+      std::sscanf(code.c_str(), "48;2;%d;%d;%d", &r, &g, &b);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02X%02X%02X", r, g, b);
+      result.backgrounds.emplace_back(hex);
+    }
+    i = end + 1;
+  }
+  return result;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST(VantelCLI, ColourOutputPutsASwatchBeforeTheTexts) {
+  const std::string orange = "\x1b[48;2;255;128;0m            \x1b[0m\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::string start;  // what the output begins with
+  } cases[] = {
+      {{"color", "#ff8000", "--color=always"}, {"COLORTERM=truecolor"}, orange + orange + "input: #ff8000\n"},
+      // Without true colour said, the nearest palette entry comes first for terminals that lack it.
+      {{"color", "#ff8000", "--color=always"}, {"COLORTERM"}, "\x1b[48;5;208m" + orange + "\x1b[48;5;208m" + orange},
+      {{"color", "#ff8000", "--color=never"}, {"COLORTERM=truecolor"}, "input: #ff8000\n"},
+      {{"color", "#ff8000"}, {"COLORTERM=truecolor"}, "input: #ff8000\n"},  // a pipe is no terminal
+      {{"color", "#ff8000", "--color=always", "--json"}, {"COLORTERM=truecolor"}, "{\n"},
+      {{"colors", example, "--color=always"}, {"COLORTERM=truecolor"}, "\x1b[48;2;255;87;51m  \x1b[0m #FF5733\n"},
+      {{"colors", example, "--color=always"}, {"COLORTERM"}, "\x1b[48;5;203m  \x1b[0m #FF5733\n"},
+      {{"colors", example}, {"COLORTERM=truecolor"}, "#FF5733\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = vantel(c.arguments, c.environment);
+    ASSERT_EQ(result.status, 0) << c.arguments[0] << ": " << result.err;
+    EXPECT_EQ(result.out.substr(0, c.start.size()), c.start) << c.arguments.back() << ": " << result.out;
+  }
+}
+
+TEST(VantelCLI, ShowGridPrintsEachColourOnceWithinTheWidth) {
+  test::TemporaryFolder folder;
+  const std::string palette = folder.file("five-hundred.gpl");
+  std::string text = "GIMP Palette\nName: Five hundred\n#\n";
+  std::vector<std::string> hexes;
+  for (int i = 0; i < 500; ++i) {
+    const int r = i % 256, g = (i * 7) % 256, b = i / 2;
+    text += std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + " Colour\n";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", r, g, b);
+    hexes.emplace_back(hex);
+  }
+  test::writeText(palette, text);
+
+  const struct {
+    const char* columns;
+    const char* choice;
+    std::size_t width;
+    std::size_t rows;  // the two heading lines and the grid
+  } cases[] = {
+      {"COLUMNS=80", "--color=always", 80, 2 + 19},  // 27 blocks a row: an 80 x 24 terminal holds it
+      {"COLUMNS=33", "--color=always", 33, 2 + 46},  // 11 a row
+      {"COLUMNS", "--color=always", 80, 2 + 19},     // no width known: 80
+      {"COLUMNS=80", "--color=never", 80, 2 + 63},   // the hex texts, 8 a row
+      {"COLUMNS=5", "--color=always", 5, 2 + 250},   // two blocks and a space fill five columns
+  };
+  for (const auto& c : cases) {
+    const auto result = vantel({"show", "--grid", c.choice, palette}, {"COLORTERM=truecolor", c.columns});
+    ASSERT_EQ(result.status, 0) << c.columns << ": " << result.err;
+    const Painted shown = painted(result.out);
+    const std::vector<std::string> lines = linesOf(shown.text);
+    ASSERT_GE(lines.size(), 2u) << result.out;
+    EXPECT_EQ(lines[0], "Five hundred");
+    EXPECT_EQ(lines[1], "500 colors");
+    EXPECT_EQ(lines.size(), c.rows) << c.columns << " " << c.choice;
+    for (std::size_t i = 2; i < lines.size(); ++i)
+      EXPECT_LE(platform::unicode::columnWidth(lines[i]), c.width) << c.columns << ": \"" << lines[i] << "\"";
+    if (std::string_view(c.choice) == "--color=always") {
+      EXPECT_EQ(shown.backgrounds, hexes) << c.columns;
+    } else {
+      std::vector<std::string> words;
+      for (std::size_t i = 2; i < lines.size(); ++i) {
+        std::istringstream row(lines[i]);
+        for (std::string word; row >> word;) words.push_back(word.substr(1));
+      }
+      EXPECT_EQ(words, hexes);
+    }
+  }
+  // On a terminal its own width counts, whatever COLUMNS says.
+  if (std::filesystem::exists("/usr/bin/script")) {
+    const auto onForty =
+        onTerminal("stty cols 40 rows 24; " + vantelCLI + " show --grid --color=always " + quoted(palette),
+                   {"COLORTERM=truecolor", "COLUMNS=200", "TERM=xterm-256color"});
+    ASSERT_EQ(onForty.status, 0) << onForty.err;
+    const Painted shown = painted(onForty.out);
+    const std::vector<std::string> lines = linesOf(shown.text);
+    EXPECT_EQ(lines.size(), 2u + 39) << onForty.out;  // 13 blocks a row
+    EXPECT_EQ(shown.backgrounds, hexes);
+  }
+}
+
+TEST(VantelCLI, ListPaddingStopsAtTheTerminalWidth) {
+  test::TemporaryFolder folder;
+  const std::string document = folder.file("long.color-palette");
+  const std::string longName(60, 'n');
+  test::writeText(document, R"({"name": "L", "version": 1, "colors": [
+      {"name": "Sun ☀️", "hex": "#FFCC00", "opacity": 1, "colorSpace": "srgb"},
+      {"name": ")" + longName + R"(", "hex": "#000000", "opacity": 1, "colorSpace": "srgb"}]})");
+  // "1  " and "  #FFCC00  1  srgb" take 21 columns: at 40 a name gets 19.
+  const struct {
+    const char* columns;
+    std::string first;
+  } cases[] = {
+      {"COLUMNS=40", "1  Sun ☀️" + std::string(19 - 6, ' ') + "  #FFCC00  1  srgb"},
+      {"COLUMNS",
+       "1  Sun ☀️" + std::string(60 - 6, ' ') + "  #FFCC00  1  srgb"},  // no width: padded to the longest
+      {"COLUMNS=10", "1  Sun ☀️  #FFCC00  1  srgb"},                    // no room: not padded
+  };
+  for (const auto& c : cases) {
+    const auto result = vantel({"show", "--color=never", document}, {c.columns});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\n" + c.first + "\n"), std::string::npos) << c.columns << ":\n" << result.out;
+    // The long name is printed whole.
+    EXPECT_NE(result.out.find("2  " + longName + "  #000000"), std::string::npos) << c.columns;
+  }
+}
+
 }  // namespace

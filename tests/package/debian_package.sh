@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from the build tree, checks them with lintian,
 # installs them with apt-get as a user would, makes a thumbnail through
-# GNOME's thumbnail factory with the installed files, runs the installed
-# command line and manual, then purges both packages and checks that
-# nothing of them is left. Exit 77 (skipped) where it cannot run.
+# GNOME's thumbnail factory with the installed files (and, with vantel-kde,
+# through Dolphin), runs the installed command line and manual, then purges
+# the packages and checks that nothing of them is left. Exit 77 (skipped) where it cannot run.
 set -euo pipefail
 [[ ${VANTEL_SYSTEM_TESTS:-} == 1 ]] || { echo "SKIPPED: installs into the system; VANTEL_SYSTEM_TESTS=1 runs it (./test.sh does)"; exit 77; }
-build_dir=$1 example=$2 hosts=$3
+build_dir=$1 example=$2 hosts=$3 samples=${4:-} fixtures=${5:-}
+here=$(cd "$(dirname "$0")" && pwd)
 skip() { echo "SKIPPED: $1"; exit 77; }
 [[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
 for tool in cpack dpkg-shlibdeps lintian apt-get man; do
@@ -19,19 +20,40 @@ fi
 
 work=$(mktemp -d)
 cleanup() {
-  apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel libvantel-dev >/dev/null 2>&1 || true
+  apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel-kde vantel libvantel-dev >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 (cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" >/dev/null)
 debs=("$work"/vantel_*.deb "$work"/libvantel-dev_*.deb)
+packages=(vantel libvantel-dev)
+# The KIO plugin's package, where the build made the plugin.
+kde_debs=("$work"/vantel-kde_*.deb)
+if [[ -f ${kde_debs[0]} ]]; then debs+=("${kde_debs[0]}"); packages+=(vantel-kde); fi
 status=0
 if lintian --fail-on error "${debs[@]}"; then echo "lintian: no errors"; else echo "FAILED: lintian"; status=1; fi
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
-files=$(dpkg -L vantel libvantel-dev | sort -u)
+files=$(dpkg -L "${packages[@]}" | sort -u)
+# The plugin is where KIO's thumbnail worker looks: Qt's own plugin folder.
+if [[ " ${packages[*]} " == *" vantel-kde "* ]]; then
+  if grep -qx "/usr/lib/$(gcc -print-multiarch)/qt5/plugins/kf5/thumbcreator/vantelthumbnail.so" <<<"$files" ||
+     grep -qx "/usr/lib/$(gcc -print-multiarch)/qt6/plugins/kf6/thumbcreator/vantelthumbnail.so" <<<"$files"; then
+    echo "vantel-kde: the plugin is in Qt's plugin folder"
+  else
+    echo "FAILED: vantel-kde holds no plugin in Qt's plugin folder"; status=1
+  fi
+  if dpkg-deb -f "${debs[0]}" Depends | grep -qi 'qt\|kf5\|kf6'; then
+    echo "FAILED: the vantel package depends on Qt or KDE"; status=1
+  fi
+  # The installed plugin through the real Dolphin, every format.
+  if [[ -n $samples && -n $fixtures ]] && command -v dolphin >/dev/null; then
+    "$here/../kde/dolphin_thumbnails.sh" "$build_dir" "$samples" "$fixtures" "$example" /usr ||
+      { rc=$?; ((rc == 77)) || status=1; }
+  fi
+fi
 
 # The installed thumbnailer through GNOME's factory, with the installed
 # entry and MIME type, the content type found by GIO.
@@ -92,7 +114,7 @@ for program in vantel-thumbnailer vantel-quicklook; do
   man -w "$program" >/dev/null 2>&1 || { echo "FAILED: no manual page for $program"; status=1; }
 done
 
-apt-get -o DPkg::Lock::Timeout=300 purge -y -qq vantel libvantel-dev >/dev/null
+apt-get -o DPkg::Lock::Timeout=300 purge -y -qq "${packages[@]}" >/dev/null
 left=$(while read -r f; do [[ -f "$f" || -L "$f" ]] && echo "$f"; done <<<"$files" || true)
 [[ -z "$left" ]] || { echo "FAILED: left after purge:"; echo "$left"; status=1; }
 grep -q 'application/vnd.vantel.palette+json' /usr/share/mime/types &&

@@ -92,9 +92,15 @@ TEST(KPLImporter, ColorModels) {
       {"CMYK", "<CMYK space=\"Chemical proof\" c=\"0\" m=\"1\" y=\"1\" k=\"0.5\"/>"},
       {"Lab of sRGB red", "<Lab space=\"Lab identity built-in\" L=\"54.29\" a=\"80.81\" b=\"69.89\"/>"},
       {"Lab white", "<Lab space=\"Lab identity built-in\" L=\"100\" a=\"0\" b=\"0\"/>"},
+      {"Lab black", "<Lab L=\"0\" a=\"0\" b=\"0\"/>"},
+      // older Krita: L 0..1 for 0..100, a and b 0..1 for -128..127
+      {"older Lab of sRGB red", "<Lab L=\"0.5429\" a=\"0.818863\" b=\"0.776039\"/>"},
+      {"older Lab grey", "<Lab L=\"0.5\" a=\"0.501961\" b=\"0.501961\"/>"},
       {"Gray", "<Gray space=\"Gray-D50-elle-V2-srgbtrc.icc\" g=\"0.5\"/>"},
-      {"XYZ is skipped", "<XYZ space=\"XYZ identity built-in\" x=\"0.2\" y=\"0.2\" z=\"0.2\"/>"},
-      {"after an unread definition", "<XYZ x=\"0.2\" y=\"0.2\" z=\"0.2\"/>" + srgb(0, 0, 1)},
+      {"XYZ of the D50 white", "<XYZ space=\"XYZ identity built-in\" x=\"0.9642\" y=\"1\" z=\"0.8249\"/>"},
+      {"XYZ of sRGB red", "<XYZ x=\"0.4361\" y=\"0.2225\" z=\"0.0139\"/>"},
+      {"YCbCr is skipped", "<YCbCr Y=\"0.2\" Cb=\"0.2\" Cr=\"0.2\"/>"},
+      {"after an unread definition", "<YCbCr Y=\"0.2\" Cb=\"0.2\" Cr=\"0.2\"/>" + srgb(0, 0, 1)},
       {"missing channel", "<sRGB r=\"1\" g=\"1\"/>"},
       {"not a number", "<sRGB r=\"1\" g=\"nan\" b=\"1\"/>"},
       {"infinite", "<sRGB r=\"1\" g=\"inf\" b=\"1\"/>"},
@@ -104,7 +110,12 @@ TEST(KPLImporter, ColorModels) {
   std::string colorSet = "<ColorSet>";
   for (std::size_t i = 0; i < std::size(definitions); ++i)
     colorSet += entry(definitions[i][0], definitions[i][1], std::pair{0, static_cast<int>(i)});
-  colorSet += "</ColorSet>";
+  // Krita writes floating-point CMYK as 0..100, and Lab always as L 0..100.
+  std::string floatingPoint = entry("F32 CMYK", "<CMYK c=\"0\" m=\"100\" y=\"100\" k=\"50\"/>", std::pair{1, 0}) +
+                              entry("F32 Lab", "<Lab L=\"0.5\" a=\"0.5\" b=\"0.5\"/>", std::pair{1, 1});
+  for (std::size_t at; (at = floatingPoint.find("\"U8\"")) != std::string::npos;)
+    floatingPoint.replace(at, 4, "\"F32\"");
+  colorSet += floatingPoint + "</ColorSet>";
   const ImportResult result = KPLImporter::importPalette(
       kpl(colorSet, {{"sRGB-elle-V2-g10.icc", test::linearSRGBProfile()},
                      {"linear.icc", test::linearSRGBProfile()},
@@ -125,8 +136,15 @@ TEST(KPLImporter, ColorModels) {
       {"CMYK", "#800000"},
       {"Lab of sRGB red", "#FF0000"},
       {"Lab white", "#FFFFFF"},
+      {"Lab black", "#000000"},
+      {"older Lab of sRGB red", "#FF0000"},
+      {"older Lab grey", "#777777"},
       {"Gray", "#808080"},
+      {"XYZ of the D50 white", "#FFFFFF"},
+      {"XYZ of sRGB red", "#FF0000"},
       {"after an unread definition", "#0000FF"},
+      {"F32 CMYK", "#800000"},
+      {"F32 Lab", "#040101"},  // L 0.5 of 100, not the older form's mid grey
   };
   ASSERT_EQ(result.palette.colors.size(), std::size(expected)) << ::testing::PrintToString(names(result));
   for (std::size_t i = 0; i < std::size(expected); ++i) {

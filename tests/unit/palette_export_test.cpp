@@ -16,7 +16,9 @@ TEST(PaletteFileFormat, Vocabulary) {
                    std::string(format.fileExtension()));
   }
   EXPECT_EQ(rows, (std::vector<std::string>{"color-palette|Palette document|color-palette", "gpl|GIMP palette|gpl",
-                                            "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco"}));
+                                            "ase|Adobe Swatch Exchange|ase", "aco|Photoshop swatches|aco",
+                                            "pal|JASC palette|pal", "hex|Hex palette|hex", "txt|Paint.NET palette|txt",
+                                            "scribus|Scribus swatches|xml"}));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("gpl"), PaletteFileFormat(PaletteFileFormat::gpl));
   EXPECT_EQ(PaletteFileFormat::fromRawValue("GPL"), std::nullopt);
 }
@@ -31,17 +33,21 @@ TEST(PaletteExport, OutputFormatByExtension) {
       {"gpl", PaletteFileFormat::gpl},
       {"ASE", PaletteFileFormat::ase},
       {".aco", PaletteFileFormat::aco},
+      {"PAL", PaletteFileFormat::pal},
+      {"hex", PaletteFileFormat::hex},
+      {"txt", PaletteFileFormat::txt},
       {"json", ExportFormat::json},
       {"css", ExportFormat::css},
       {"scss", ExportFormat::scss},
       {"js", ExportFormat::tailwind},
       {"swift", ExportFormat::swift},
-      {"xml", ExportFormat::androidXML},
+      {"XML", PaletteFileFormat::scribus},  // Android XML goes by its name
       // No writer owns these: read-only formats, labels that are no
       // extension, and nothing at all.
       {"clr", std::nullopt},
       {"tailwind", std::nullopt},
-      {"txt", std::nullopt},
+      {"acb", std::nullopt},
+      {"png", std::nullopt},
       {"", std::nullopt},
       {".", std::nullopt},
   };
@@ -66,6 +72,7 @@ TEST(PaletteExport, EachFormatWritesItsOwnKindOfFile) {
       {PaletteFileFormat::gpl, "GIMP Palette\n"},
       {PaletteFileFormat::ase, "ASEF"},
       {PaletteFileFormat::aco, {"\0\1\0\1", 4}},
+      {PaletteFileFormat::scribus, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SCRIBUSCOLORS Name=\"Sunset\">"},
       {ExportFormat::json, "[\n  {\n    \"name\" : \"Orange\""},
       {ExportFormat::css, "@charset"},
       {ExportFormat::scss, "// Sunset\n\n$orange"},

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
+#include "vantel/core/importers/scribus_importer.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
 #include "vantel/platform/foundation/decoding_error.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -105,6 +107,15 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
     colorSet += R"(<ColorSetEntry name="c)" + n + R"("><Gray g="0.)" + n + R"("/><Position row=")" +
                 std::to_string(39 - i) + R"(" column="0"/></ColorSetEntry>)";
   }
+  std::string jasc = "JASC-PAL\n0100\n40\n", hex, paintNET = ";paint.net Palette File\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i), digits = {"0123456789abcdef"[i / 16], "0123456789abcdef"[i % 16]};
+    jasc += n + " 0 " + n + "\n";
+    hex += digits + "00" + digits + "\n";
+    paintNET += "FF" + digits + "00" + digits + "\n";
+  }
+  const platform::Data acb =
+      platform::readFile(platform::URL::fileURL((fixtures / "acb" / "synthetic_rgb-book.acb").string()));
   soc += "</ooo:color-table>";
   procreate += R"({"hue": 1}]})";
   colorSet += "</ColorSet>";
@@ -118,7 +129,11 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
                {"color-palette", test::bytes(document), 40},
                {"soc", test::bytes(soc), 40},
                {"swatches", test::zipArchive({{"Swatches.json", test::bytes(procreate)}}), 40},
-               {"kpl", test::zipArchive({{"colorset.xml", test::bytes(colorSet)}}), 40}};
+               {"kpl", test::zipArchive({{"colorset.xml", test::bytes(colorSet)}}), 40},
+               {"pal", test::bytes(jasc), 40},
+               {"hex", test::bytes(hex), 40},
+               {"txt", test::bytes(paintNET), 40},
+               {"acb", acb, 16}};
   for (const auto& c : cases) {
     const ImportResult all = PaletteFileService::importData(c.bytes, c.extension, "x", ImportOptions{});
     const ImportResult some =
@@ -133,9 +148,47 @@ TEST(PaletteImport, KeepsAtMostTheColoursAskedForAndCountsAll) {
   }
 }
 
+// Scribus files go by ".xml" and style sheets by their dialect's extension;
+// each reader refuses what is not its format with its own error.
+TEST(PaletteImport, ScribusSwatchBookerAndStyleSheetsByExtension) {
+  test::TemporaryFolder folder;
+  test::writeText(folder.file("Swatches.XML"), "<SCRIBUSCOLORS><COLOR NAME=\"a\" RGB=\"#102030\"/></SCRIBUSCOLORS>");
+  test::writeText(folder.file("plain.xml"), "<?xml version=\"1.0\"?><project/>");
+  test::writeText(folder.file("Sheet.Css"), "$a: #000000; --b: #112233;");
+  test::writeText(folder.file("Sheet.SCSS"), "$a: #000000; --b: #112233;");
+  const std::string book =
+      "<SwatchBook><materials><color><values model=\"sRGB\">1 0 0</values></color></materials>"
+      "</SwatchBook>";
+  {
+    std::ofstream out(folder.file("Book.sbz"), std::ios::binary);
+    const platform::Data zip = test::zipArchive({{"swatchbook.xml", test::bytes(book)}});
+    out.write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
+  }
+  const struct {
+    const char* file;
+    const char* format;
+    std::size_t count;
+  } cases[] = {
+      {"Swatches.XML", "Scribus", 1},
+      {"Book.sbz", "SwatchBooker", 1},
+      {"Sheet.Css", "CSS", 1},  // "$a" is no variable in CSS
+      {"Sheet.SCSS", "CSS", 2},
+  };
+  for (const auto& c : cases) {
+    for (const bool bounded : {false, true}) {
+      const ImportResult result = bounded ? PaletteFileService::import(platform::URL::fileURL(folder.file(c.file)),
+                                                                       ImportOptions{.convertLab = true})
+                                          : importPath(folder.file(c.file));
+      EXPECT_EQ(result.sourceFormat, c.format) << c.file;
+      EXPECT_EQ(result.palette.colors.size(), c.count) << c.file;
+    }
+  }
+  EXPECT_THROW(importPath(folder.file("plain.xml")), ScribusImporter::ScribusError);
+}
+
 TEST(PaletteImport, OtherExtensionsAreRefusedBeforeAnythingIsRead) {
   test::TemporaryFolder folder;
-  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.txt", "palette. ase"}) {
+  for (const char* name : {"palette.ase.bak", "noextension", "palette.json", "palette.doc", "palette. ase"}) {
     // The file does not even exist: the refusal comes before any reading.
     EXPECT_THROW_WITH(importPath(folder.file(name)), CocoaError, [&](const CocoaError& error) {
       EXPECT_EQ(error.code, CocoaError::fileReadUnsupportedScheme) << name;

@@ -4,6 +4,8 @@
 
 #include "vantel/core/exporters/aco_writer.hpp"
 #include "vantel/core/exporters/gpl_writer.hpp"
+#include "vantel/core/exporters/scribus_writer.hpp"
+#include "vantel/core/importers/scribus_importer.hpp"
 #include "vantel/core/importers/import_result.hpp"
 
 #if __has_include("vantel/core/importers/gpl_importer.hpp")
@@ -64,5 +66,18 @@ TEST(PaletteWritersRoundTrip, ACOReadsBackToTheSameColoursAndNames) {
   expectSameColours(palette, read);
 }
 #endif
+
+// Scribus names every colour, so an unnamed one reads back named by its
+// hex text; line breaks and tabs in names survive as references.
+TEST(PaletteWritersRoundTrip, ScribusReadsBackToTheSameColoursAndNames) {
+  Palette palette = awkward();
+  palette.colors.emplace_back(std::optional<std::string>("line\nbreak\tand tab & <markup>"), "#010203");
+  const ImportResult read = ScribusImporter::importPalette(PaletteWriters::scribusData(palette), "file name");
+  EXPECT_EQ(read.sourceFormat, "Scribus");
+  EXPECT_EQ(read.palette.name, palette.name);
+  for (PaletteColor& color : palette.colors)
+    if (!color.name) color.name = color.hex;
+  expectSameColours(palette, read);
+}
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -122,10 +123,60 @@ TEST(PreviewProvider, TheViewDrawsAgainForAWindowsScaleAndAppearance) {
     EXPECT_EQ(image->pixelRGBA(edge - 1, middle), c.background) << c.scale;
     EXPECT_EQ(image->pixelRGBA(edge, middle), 0x336699FFu) << c.scale;
   }
+  // At a window's own size: drawn at that size, not the frame's scaled.
+  const auto wide = view.imageForWindow(1, platform::Appearance::aqua, platform::Size{1300, 975});
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->pixelWidth(), 1300);
+  EXPECT_EQ(wide->pixelHeight(), 975);
+  EXPECT_EQ(wide->pixelRGBA(13, 975 / 2), 0xECECECFFu);  // the margin keeps its 14 points
+  EXPECT_EQ(wide->pixelRGBA(14, 975 / 2), 0x336699FFu);
   // Drawing for a window leaves the provider's picture and the thread's state alone.
   EXPECT_EQ(view.image()->pngData(), stored);
   EXPECT_EQ(platform::currentDrawingAppearance(), platform::Appearance::aqua);
   EXPECT_EQ(platform::currentBackingScaleFactor(), 1);
+}
+
+TEST(PreviewProvider, AWindowGetsEveryColourAsACell) {
+  test::TemporaryFolder folder;
+  // 20 colours: more than the twelve the picture keeps.
+  std::string gpl = "GIMP Palette\nName: Twenty\n#\n";
+  for (int i = 0; i < 20; ++i) gpl += std::to_string(i * 10) + " 128 255\tTone " + std::to_string(i + 1) + "\n";
+  const std::string foreign = folder.file("twenty.gpl");
+  test::writeText(foreign, gpl);
+  const std::string document = folder.file("half.color-palette");
+  test::writeText(document,
+                  test::text(PaletteFileService::encode(
+                      Palette("Half", {PaletteColor("Veil", "#FF5733", 0.5), PaletteColor(std::nullopt, "#00FF00")}))));
+  const struct {
+    std::string path;
+    std::string title, detail;
+    std::size_t count;
+    std::size_t index;
+    std::string name, value;
+    std::uint32_t rgba;  // the cell's colour as 8-bit sRGB with alpha
+  } cases[] = {
+      {foreign, "Twenty", "20 colors", 20, 19, "Tone 20", "#BE80FF", 0xBE80FFFF},
+      {document, "Half", "2 colors", 2, 0, "Veil", "#FF573380", 0xFF573380},  // the alpha copied with the hex
+      {document, "Half", "2 colors", 2, 1, "", "#00FF00", 0x00FF00FF},
+  };
+  for (const auto& c : cases) {
+    PreviewProvider provider;
+    provider.preparePreviewOfFile(platform::URL::fileURL(c.path),
+                                  [](std::optional<CocoaError> error) { EXPECT_FALSE(error); });
+    ASSERT_TRUE(provider.colorGridMaker()) << c.path;
+    const auto grid = provider.colorGridMaker()();
+    ASSERT_TRUE(grid) << c.path;
+    EXPECT_EQ(grid->title, c.title);
+    EXPECT_EQ(grid->detail, c.detail);
+    ASSERT_EQ(grid->count, c.count);
+    const platform::ColorGridCell cell = grid->cell(c.index);
+    EXPECT_EQ(cell.name, c.name);
+    EXPECT_EQ(cell.value, c.value);
+    double r = 0, g = 0, b = 0, a = 0;
+    cell.color.getRed(r, g, b, a);
+    const auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+    EXPECT_EQ(byte(r) << 24 | byte(g) << 16 | byte(b) << 8 | byte(a), c.rgba) << c.value;
+  }
 }
 
 TEST(ThumbnailProvider, ReadErrorsGiveNoReply) {
@@ -225,6 +276,12 @@ const ForeignFormat foreignFormats[] = {
     {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip", "Catppuccin"},
     {"swatches", "swatches", samples / "swatches/procreate-swatches_mypalette_procreate5-28-empty-slots.swatches",
      "PK\3\4 not a zip", "Jaka\u015B Sa\u0142atkowa Bonanza"},
+    {"pal_jasc", "pal", fixtures / "pal/pico-8_jasc_crlf.pal", "JASC-PAL\r\n0100\r\n16\r\n0 0 0\r\n", "JASC palette"},
+    {"pal_riff", "pal", fixtures / "pal/sweetie-16_riff.pal", std::string("RIFF\x10\0\0\0PAL data", 16),
+     "RIFF palette"},
+    {"acb", "acb", fixtures / "acb/synthetic_lab-book_spot.acb", std::string("8BCB\0\1", 6), "Synthetic Lab"},
+    {"txt", "txt", fixtures / "txt/pico-8_paintnet.txt", ";paint.net Palette File\n;Palette Name: Empty\n", "PICO-8"},
+    {"hex", "hex", fixtures / "hex/pico-8_lospec.hex", "ff0000\nnot a colour\n", "HEX palette"},
 };
 
 class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
@@ -311,15 +368,25 @@ TEST_P(ForeignFormats, ThumbnailHoldsTheImportedPaletteUnderItsOwnTitle) {
 }
 
 // A thumbnail's format title is the type's name that file managers show
-// beside it: the comment of the MIME type whose glob is the extension.
+// beside the file: the comment of the MIME type whose glob is the extension,
+// or, for the two forms of .pal, whose signature the file starts with.
 TEST_P(ForeignFormats, TheFormatTitleIsTheMIMETypesComment) {
+  VANTEL_REQUIRE_PATH(GetParam().sample);
   const std::string xml = test::readText(fixtures.parent_path().parent_path() / "data/vantel-palette.xml");
-  const auto glob = xml.find("<glob pattern=\"*." + GetParam().extension + "\"/>");
-  ASSERT_NE(glob, std::string::npos);
-  const auto begin = xml.rfind("<comment>", glob) + std::string_view("<comment>").size();
-  EXPECT_EQ(PictureImport::formatTitle(GetParam().extension), xml.substr(begin, xml.find("</comment>", begin) - begin));
-  EXPECT_EQ(PictureImport::formatTitle(platform::unicode::uppercased(GetParam().extension)),
-            PictureImport::formatTitle(GetParam().extension));
+  const std::string& extension = GetParam().extension;
+  const std::string head = test::readText(GetParam().sample).substr(0, 4);
+  std::size_t begin = std::string::npos;
+  if (extension == "pal") {
+    const auto type = xml.find(head == "RIFF" ? "\"application/x-riff-palette\"" : "\"application/x-jasc-palette\"");
+    if (type != std::string::npos) begin = xml.find("<comment>", type);
+  } else if (const auto glob = xml.find("<glob pattern=\"*." + extension + "\""); glob != std::string::npos) {
+    begin = xml.rfind("<comment>", glob);
+  }
+  if (begin == std::string::npos) GTEST_SKIP() << "." << extension << " has no desktop type of its own";
+  begin += std::string_view("<comment>").size();
+  EXPECT_EQ(PictureImport::formatTitle(extension, head), xml.substr(begin, xml.find("</comment>", begin) - begin));
+  EXPECT_EQ(PictureImport::formatTitle(platform::unicode::uppercased(extension), head),
+            PictureImport::formatTitle(extension, head));
 }
 
 TEST_P(ForeignFormats, ADamagedFileIsACorruptFile) {

@@ -67,6 +67,21 @@ TEST(XMLDocument, ElementsNamespacesAndAttributes) {
   EXPECT_EQ(children[2].attribute("color"), "  #FFFFFF ");  // white space normalised to spaces, not trimmed
 }
 
+TEST(XMLDocument, TextOfElementsWithoutChildren) {
+  const XMLDocument document = XMLDocument::parse(test::bytes(
+      R"(<book>before<title> Black &amp; White &#x41;<![CDATA[<b>]]><!-- c --> end </title>
+  <group>lost<empty/>after</group><empty/></book>)"));
+  const XMLElement root = document.root();
+  EXPECT_EQ(root.text(), "");  // it has children
+  std::vector<XMLElement> children(root.children().begin(), root.children().end());
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0].text(), " Black & White A<b> end ");
+  EXPECT_EQ(children[1].text(), "");
+  EXPECT_EQ((*children[1].children().begin()).text(), "");
+  EXPECT_EQ(children[2].text(), "");
+  EXPECT_EQ(children[2].localName(), "empty");
+}
+
 TEST(XMLDocument, OtherEncodingsBecomeUTF8) {
   const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a n=\"Gr\xFC\x6E\"/>";
   EXPECT_EQ(XMLDocument::parse(test::bytes(latin1)).root().attribute("n"), "Gr\u00FCn");

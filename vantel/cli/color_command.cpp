@@ -1,18 +1,29 @@
 #include <cstdio>
 
-#include "vantel/cli/color_input.hpp"
+#include "vantel/core/color/color_text.hpp"
 #include "vantel/cli/commands.hpp"
 #include "vantel/cli/failures.hpp"
 #include "vantel/cli/numbers.hpp"
+#include "vantel/cli/terminal_colors.hpp"
 #include "vantel/cli/terminal_text.hpp"
 #include "vantel/core/color/hex_form.hpp"
 #include "vantel/core/color/text_formats.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
 
 namespace vantel::cli {
+namespace {
 
-void color(const std::string& text, const std::optional<std::string>& opacityText, const std::string& space,
-           bool json) {
+// A block of the colour, two lines of twelve columns, above its texts.
+void printSwatch(const ColorEngine::RGBA& rgba, ColorDepth depth) {
+  if (depth == ColorDepth::none) return;
+  const std::string line = exactColorCells(rgba, depth, 12) + "\n";
+  for (int row = 0; row < 2; ++row) std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace
+
+void color(const std::string& text, const std::optional<std::string>& opacityText, const std::string& space, bool json,
+           const std::string& colorChoice) {
   std::optional<double> opacity;
   if (opacityText) {
     opacity = parseNumber(*opacityText);
@@ -20,7 +31,7 @@ void color(const std::string& text, const std::optional<std::string>& opacityTex
   }
   const auto colorSpace = PaletteColorSpace::fromRawValue(space);
   if (!colorSpace) throw UsageFailure("unknown colour space \"" + space + "\" (srgb, displayP3 or genericRGB)");
-  const auto rgba = readColor(text);
+  const auto rgba = ColorEngine::readColor(text);
   if (!rgba) throw std::runtime_error("not a colour: " + text);
 
   // Through the constructor: the hex text is normalised and the opacity
@@ -42,6 +53,7 @@ void color(const std::string& text, const std::optional<std::string>& opacityTex
       {"cssVariable", ColorEngine::formatCSSVariable(color)},
   };
   if (!json) {
+    printSwatch(*rgba, colorDepth(colorChoice));
     for (const auto& [label, value] : fields) std::printf("%s: %s\n", label, terminalText(value).c_str());
     return;
   }

@@ -17,14 +17,18 @@ struct Inputs {
   std::optional<std::string> from;
 };
 
-bool show(const Inputs& inputs, bool json, const std::string& color);
-bool colors(const Inputs& inputs, const std::string& format, const std::string& prefix);
+/// `color` chooses colour blocks (auto, always, never); `grid` prints the
+/// colours as a grid of blocks rather than a list.
+bool show(const Inputs& inputs, bool json, const std::string& color, bool grid = false);
+bool colors(const Inputs& inputs, const std::string& format, const std::string& prefix,
+            const std::string& color = "never");
 bool exportPalettes(const Inputs& inputs, const std::string& format, const std::optional<std::string>& output,
                     bool force);
 void convert(const Inputs& input, const std::string& output, const std::optional<std::string>& format, bool force);
 void merge(const Inputs& inputs, const std::string& output, const std::optional<std::string>& format,
            bool removeDuplicates, bool force);
-void color(const std::string& text, const std::optional<std::string>& opacity, const std::string& space, bool json);
+void color(const std::string& text, const std::optional<std::string>& opacity, const std::string& space, bool json,
+           const std::string& color = "never");
 void formats();
 
 }  // namespace vantel::cli

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "vantel/core/importers/paint_net_importer.hpp"
+
 namespace vantel::cli {
 namespace {
 
@@ -18,11 +20,12 @@ std::optional<std::uint32_t> littleEndian(std::span<const std::uint8_t> bytes, s
   return value;
 }
 
-enum class ZipKind { none, krita, procreate };
+enum class ZipKind { none, krita, procreate, swatchBooker };
 
 ZipKind kindOfEntry(std::string_view name) {
   if (name == "colorset.xml") return ZipKind::krita;
   if (name == "Swatches.json") return ZipKind::procreate;
+  if (name == "swatchbook.xml") return ZipKind::swatchBooker;
   return ZipKind::none;
 }
 
@@ -59,11 +62,23 @@ ZipKind zipKind(std::span<const std::uint8_t> bytes) {
   return ZipKind::none;
 }
 
+// A Scribus swatch file's root start tag among the first bytes, which
+// begin with markup; the reader itself checks that it is the root.
+bool isScribusRoot(std::string_view head) {
+  constexpr std::string_view name = "<SCRIBUSCOLORS";
+  const std::size_t at = head.find(name);
+  if (at == std::string_view::npos || at + name.size() >= head.size()) return false;
+  const char after = head[at + name.size()];
+  return after == ' ' || after == '>' || after == '/' || after == '\t' || after == '\r' || after == '\n';
+}
+
 }  // namespace
 
 std::optional<std::string> recognisedExtension(std::span<const std::uint8_t> bytes) {
   std::string_view head = text(bytes.first(std::min<std::size_t>(bytes.size(), 4096)));
   if (head.starts_with("ASEF")) return "ase";
+  if (head.starts_with("8BCB")) return "acb";
+  if (head.size() >= 12 && head.starts_with("RIFF") && head.substr(8, 4) == "PAL ") return "pal";
   if (head.starts_with("bplist00") || head.starts_with("\x04\x0bstreamtyped") ||
       head.starts_with("\x04\x0btypedstream"))
     return "clr";
@@ -71,15 +86,19 @@ std::optional<std::string> recognisedExtension(std::span<const std::uint8_t> byt
     switch (zipKind(bytes)) {
       case ZipKind::krita: return "kpl";
       case ZipKind::procreate: return "swatches";
+      case ZipKind::swatchBooker: return "sbz";
       case ZipKind::none: return std::nullopt;
     }
   }
   if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
   if (head.starts_with("GIMP Palette")) return "gpl";
+  if (head.starts_with("JASC-PAL")) return "pal";
+  if (PaintNETImporter::hasHeader(head)) return "txt";
   const std::size_t start = head.find_first_not_of(" \t\r\n");
   if (start == std::string_view::npos) return std::nullopt;
   if (head[start] == '{' || head[start] == '[') return "color-palette";
   if (head[start] == '<' && head.find(":color-table") != std::string_view::npos) return "soc";
+  if (head[start] == '<' && isScribusRoot(head)) return "xml";
   return std::nullopt;
 }
 

@@ -20,8 +20,11 @@ constexpr const char* standardInput = "standard input";
 
 // The extensions the command line knows a format for; `canImport` says which
 // of them this build reads.
-constexpr std::string_view knownExtensions[] = {"color-palette", "ase", "aco", "act",     "clr",
-                                                "gpl",           "kpl", "soc", "swatches"};
+constexpr std::string_view knownExtensions[] = {
+    "color-palette", "ase", "aco", "act",  "clr", "gpl", "kpl", "soc", "swatches",  //
+    "pal",           "acb", "txt", "hex",                                           //
+    "xml",           "sbz", "css", "scss",                                          //
+};
 
 // Standard input whole, as the file readers read files: refused once it holds
 // more than the import bound.

@@ -52,6 +52,13 @@ std::string formatIDs() {
   return list;
 }
 
+std::string writerExtensions() {
+  std::string list;
+  for (const auto c : PaletteFileFormat::allCases)
+    list += (list.empty() ? "." : ", .") + std::string(PaletteFileFormat(c).fileExtension());
+  return list;
+}
+
 OutputFormat namedFormat(const std::string& id) {
   if (const auto format = PaletteFileService::outputFormatNamed(id)) return *format;
   throw UsageFailure("unknown --format \"" + id + "\" (" + formatIDs() + ")");

@@ -21,6 +21,9 @@ OutputFormat formatForOutput(const std::string& output);
 /// The ids --format takes, as "color-palette, gpl, ..." for messages.
 std::string formatIDs();
 
+/// The palette files' extensions that choose a writer, ".color-palette, .gpl, ...".
+std::string writerExtensions();
+
 /// The extension an export of this format is written with.
 std::string extensionOf(OutputFormat format);
 

@@ -7,6 +7,7 @@
 #include "vantel/cli/palette_files.hpp"
 #include "vantel/cli/terminal_colors.hpp"
 #include "vantel/cli/terminal_text.hpp"
+#include "vantel/cli/terminal_width.hpp"
 #include "vantel/core/color/color_components.hpp"
 #include "vantel/platform/unicode/display_width.hpp"
 
@@ -55,11 +56,22 @@ void printText(const ImportResult& result, ColorDepth depth) {
   // nothing but the widths is kept for the whole palette.
   std::size_t nameWidth = 0;
   std::size_t opacityWidth = 0;
+  std::size_t hexWidth = 0;
+  std::size_t spaceWidth = 0;
   for (const PaletteColor& color : colors) {
     nameWidth = std::max(nameWidth, platform::unicode::columnWidth(terminalText(color.name.value_or(""))));
     opacityWidth = std::max(opacityWidth, opacityText(color.opacity, result.sourceFormat).size());
+    hexWidth = std::max(hexWidth, platform::unicode::columnWidth(terminalText(color.hex)));
+    spaceWidth = std::max(spaceWidth, color.colorSpace.rawValue().size());
   }
   const std::size_t indexWidth = decimal(static_cast<std::int64_t>(colors.size())).size();
+  // On a terminal, names are padded only as far as the line still fits it:
+  // a longer name overflows its own line, not every line.
+  if (const auto columns = terminalColumns()) {
+    const std::size_t others =
+        (depth != ColorDepth::none ? 3 : 0) + indexWidth + 2 + 2 + hexWidth + 2 + opacityWidth + 2 + spaceWidth;
+    nameWidth = std::min(nameWidth, *columns > others ? *columns - others : 0);
+  }
   std::string line;
   for (std::size_t i = 0; i < colors.size(); ++i) {
     const PaletteColor& color = colors[i];
@@ -81,9 +93,39 @@ void printText(const ImportResult& result, ColorDepth depth) {
   }
 }
 
+// Each colour once as a block of two columns, as many a row as the
+// terminal's width holds (80 where it is not known), under the palette's
+// name and count; without colour output, the hex texts in the same grid.
+void printGrid(const ImportResult& result, ColorDepth depth) {
+  const auto& colors = result.palette.colors;
+  put(terminalText(result.palette.name) + "\n" + decimal(result.importedCount) +
+      (result.importedCount == 1 ? " color\n" : " colors\n"));
+  const std::size_t columns = terminalColumns().value_or(80);
+  const std::size_t cellWidth = depth != ColorDepth::none ? 3 : 10;
+  const std::size_t perRow = std::max<std::size_t>(1, (columns + 1) / cellWidth);
+  std::string line;
+  for (std::size_t start = 0; start < colors.size(); start += perRow) {
+    line.clear();
+    const std::size_t end = std::min(colors.size(), start + perRow);
+    for (std::size_t i = start; i < end; ++i) {
+      if (i > start) line += ' ';
+      if (depth == ColorDepth::none) {
+        line += padded(terminalText(colors[i].hex), cellWidth - 1);
+        continue;
+      }
+      const auto rgba = ColorEngine::rgba(colors[i]);
+      line += rgba ? colorCells(*rgba, depth, 2) : std::string("??");
+    }
+    // No spaces at the end of a row of texts.
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line += '\n';
+    put(line);
+  }
+}
+
 }  // namespace
 
-bool show(const Inputs& inputs, bool json, const std::string& color) {
+bool show(const Inputs& inputs, bool json, const std::string& color, bool grid) {
   const bool several = inputs.files.size() > 1;
   if (json) {
     JSONStream stream(stdout);
@@ -103,7 +145,10 @@ bool show(const Inputs& inputs, bool json, const std::string& color) {
   return forEachPalette(inputs.files, inputs.from,
                         [&](const std::string& file, std::size_t index, const ImportResult& result) {
                           if (several) put(heading(file, index));
-                          printText(result, depth);
+                          if (grid)
+                            printGrid(result, depth);
+                          else
+                            printText(result, depth);
                         });
 }
 

@@ -54,14 +54,27 @@ ColorDepth colorDepth(std::string_view choice) {
                                                                                         : ColorDepth::palette256;
 }
 
-std::string colorBlock(const ColorEngine::RGBA& rgba, ColorDepth depth) {
+std::string colorCells(const ColorEngine::RGBA& rgba, ColorDepth depth, std::size_t columns) {
   const int r = channelByte(rgba.r), g = channelByte(rgba.g), b = channelByte(rgba.b);
+  const std::string cells(columns, ' ');
   switch (depth) {
     case ColorDepth::none: return {};
-    case ColorDepth::palette256: return "\x1b[48;5;" + decimal(paletteIndex(r, g, b)) + "m  \x1b[0m ";
-    case ColorDepth::trueColor: return "\x1b[48;2;" + decimal(r) + ";" + decimal(g) + ";" + decimal(b) + "m  \x1b[0m ";
+    case ColorDepth::palette256: return "\x1b[48;5;" + decimal(paletteIndex(r, g, b)) + "m" + cells + "\x1b[0m";
+    case ColorDepth::trueColor:
+      return "\x1b[48;2;" + decimal(r) + ";" + decimal(g) + ";" + decimal(b) + "m" + cells + "\x1b[0m";
   }
   return {};
+}
+
+std::string exactColorCells(const ColorEngine::RGBA& rgba, ColorDepth depth, std::size_t columns) {
+  if (depth != ColorDepth::palette256) return colorCells(rgba, depth, columns);
+  const std::string nearest = colorCells(rgba, ColorDepth::palette256, 0);
+  // The palette entry's code without its reset, then the exact colour.
+  return nearest.substr(0, nearest.find('m') + 1) + colorCells(rgba, ColorDepth::trueColor, columns);
+}
+
+std::string colorBlock(const ColorEngine::RGBA& rgba, ColorDepth depth) {
+  return depth == ColorDepth::none ? std::string() : colorCells(rgba, depth, 2) + " ";
 }
 
 }  // namespace vantel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,14 @@ ColorDepth colorDepth(std::string_view choice);
 
 /// A two-column block of the colour and a space, or nothing for `none`.
 std::string colorBlock(const ColorEngine::RGBA& rgba, ColorDepth depth);
+
+/// `columns` columns of the colour (its opacity not shown), with nothing
+/// after them; nothing for `none`.
+std::string colorCells(const ColorEngine::RGBA& rgba, ColorDepth depth, std::size_t columns);
+
+/// As `colorCells`, for one colour shown for its own sake: in true colour
+/// whenever colours are on, after the nearest palette entry, which a
+/// terminal without true colour keeps.
+std::string exactColorCells(const ColorEngine::RGBA& rgba, ColorDepth depth, std::size_t columns);
 
 }  // namespace vantel::cli

@@ -46,23 +46,27 @@ int main(int argc, char** argv) {
   Inputs inputs;
   std::string output, format = "hex", prefix = "color", text, space = "srgb", colorChoice = "auto";
   std::optional<std::string> writerFormat, exportOutput, opacity;
-  bool json = false, force = false, removeDuplicates = false;
+  bool json = false, force = false, removeDuplicates = false, grid = false;
   const std::string fileHelp = "Palette files (" + readableExtensions() + "); - reads standard input";
   const char* fromHelp = "The format of standard input, as an extension (ase, clr, ...); else told from its content";
   const std::string writerHelp = "The writer, whatever OUTPUT's extension: " + formatIDs();
-  const char* outputHelp =
-      "The file to write, its writer chosen by its extension (.color-palette, .gpl, .ase, .aco, or an export "
-      "format's); - for standard output";
+  const std::string outputHelp = "The file to write, its writer chosen by its extension (" + writerExtensions() +
+                                 ", or an export format's); - for standard output";
 
   auto* show = app.add_subcommand("show", "Print each palette's name, format and colours");
   show->add_option("FILE", inputs.files, fileHelp)->required();
   show->add_flag("--json", json, "Print JSON: one object, or an array of them for several files");
-  show->add_option("--color", colorChoice, "Colour blocks: auto (on a colour terminal), always or never")
-      ->check(CLI::IsMember({"auto", "always", "never"}))
-      ->capture_default_str();
+  const auto addColorChoice = [&colorChoice](CLI::App* command) {
+    command->add_option("--color", colorChoice, "Colour blocks: auto (on a colour terminal), always or never")
+        ->check(CLI::IsMember({"auto", "always", "never"}))
+        ->capture_default_str();
+  };
+  addColorChoice(show);
+  show->add_flag("--grid", grid, "Print the colours as a grid of blocks as wide as the terminal");
   show->add_option("--from", inputs.from, fromHelp);
   show->footer(
       footer("  vantel show palette.ase\n"
+             "  vantel show --grid palette.gpl\n"
              "  vantel show --json *.ase *.clr\n"
              "  curl -s https://example.org/p.ase | vantel show -\n"));
 
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
   colors->add_option("--name", prefix, "Custom-property prefix for css-var: PREFIX-1, PREFIX-2, ...")
       ->capture_default_str();
   colors->add_option("--from", inputs.from, fromHelp);
+  addColorChoice(colors);
   colors->footer(
       footer("  vantel colors palette.ase\n"
              "  vantel colors --format css-var --name brand brand.clr\n"
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"srgb", "displayP3", "genericRGB"}))
       ->capture_default_str();
   color->add_flag("--json", json, "Print one JSON object");
+  addColorChoice(color);
   color->footer(
       footer("  vantel color '#ff8000'\n"
              "  vantel color 'hsl(210 40% 50% / 0.8)' --json\n"
@@ -195,9 +201,9 @@ int main(int argc, char** argv) {
       throw UsageFailure("standard input (-) can be read only once");
 
     if (show->parsed())
-      ok = vantel::cli::show(inputs, json, colorChoice);
+      ok = vantel::cli::show(inputs, json, colorChoice, grid);
     else if (colors->parsed())
-      ok = vantel::cli::colors(inputs, format, prefix);
+      ok = vantel::cli::colors(inputs, format, prefix, colorChoice);
     else if (exporter->parsed())
       ok = exportPalettes(inputs, format, exportOutput, force);
     else if (convert->parsed())
@@ -205,7 +211,7 @@ int main(int argc, char** argv) {
     else if (merge->parsed())
       vantel::cli::merge(inputs, output, writerFormat, removeDuplicates, force);
     else if (color->parsed())
-      vantel::cli::color(text, opacity, space, json);
+      vantel::cli::color(text, opacity, space, json, colorChoice);
     else if (formats->parsed())
       vantel::cli::formats();
   } catch (const UsageFailure& e) {

@@ -5,6 +5,10 @@
 #include "vantel/core/exporters/ase_writer.hpp"
 #include "vantel/core/exporters/exporter.hpp"
 #include "vantel/core/exporters/gpl_writer.hpp"
+#include "vantel/core/exporters/hex_writer.hpp"
+#include "vantel/core/exporters/paint_net_writer.hpp"
+#include "vantel/core/exporters/pal_writer.hpp"
+#include "vantel/core/exporters/scribus_writer.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::PaletteFileService {
@@ -34,6 +38,10 @@ platform::Data exportData(const Palette& palette, OutputFormat format) {
     case PaletteFileFormat::gpl: return PaletteWriters::gplData(palette);
     case PaletteFileFormat::ase: return PaletteWriters::aseData(palette);
     case PaletteFileFormat::aco: return PaletteWriters::acoData(palette);
+    case PaletteFileFormat::pal: return PaletteWriters::palData(palette);
+    case PaletteFileFormat::hex: return PaletteWriters::hexData(palette);
+    case PaletteFileFormat::txt: return PaletteWriters::paintNETData(palette);
+    case PaletteFileFormat::scribus: return PaletteWriters::scribusData(palette);
     case PaletteFileFormat::colorPalette: break;
   }
   return encode(palette);

@@ -20,8 +20,9 @@ namespace vantel::PaletteFileService {
 
 /// The format that owns an output file's extension (any case, with or
 /// without the leading dot): a palette file's ("color-palette", "gpl",
-/// "ase", "aco") or an export format's ("json", "css", "scss", "js",
-/// "swift", "xml"). Nothing for an extension that no writer owns.
+/// "ase", "aco", "pal", "hex", "txt", "xml" for Scribus) before an export
+/// format's ("json", "css", "scss", "js", "swift"; Android XML only by its
+/// name). Nothing for an extension that no writer owns.
 std::optional<OutputFormat> outputFormat(std::string_view extension);
 
 /// The format with this identifier, the raw value of a palette file format

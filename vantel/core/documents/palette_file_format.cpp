@@ -14,6 +14,10 @@ constexpr Names names[] = {
     {"gpl", "GIMP palette", "gpl"},
     {"ase", "Adobe Swatch Exchange", "ase"},
     {"aco", "Photoshop swatches", "aco"},
+    {"pal", "JASC palette", "pal"},
+    {"hex", "Hex palette", "hex"},
+    {"txt", "Paint.NET palette", "txt"},
+    {"scribus", "Scribus swatches", "xml"},
 };
 
 }  // namespace

@@ -13,16 +13,18 @@ namespace vantel {
 /// identifier, a label and a file extension.
 class PaletteFileFormat {
  public:
-  enum Case : std::uint8_t { colorPalette, gpl, ase, aco };
+  enum Case : std::uint8_t { colorPalette, gpl, ase, aco, pal, hex, txt, scribus };
 
   constexpr PaletteFileFormat(Case value) : value_(value) {}
   constexpr operator Case() const { return value_; }
 
   /// The exact raw value, compared case-sensitively; nothing otherwise.
   static std::optional<PaletteFileFormat> fromRawValue(std::string_view rawValue);
-  static constexpr std::array<Case, 4> allCases{colorPalette, gpl, ase, aco};
+  static constexpr std::array<Case, 8> allCases{colorPalette, gpl, ase, aco, pal, hex, txt, scribus};
 
-  /// "color-palette", "gpl", "ase" or "aco", the same as the file extension.
+  /// "color-palette", "gpl", "ase", "aco", "pal" (JASC), "hex" (lospec),
+  /// "txt" (Paint.NET) or "scribus"; the same as the file extension but for
+  /// Scribus swatches, which are ".xml" files.
   std::string_view rawValue() const;
   std::string_view id() const { return rawValue(); }
   std::string_view displayName() const;

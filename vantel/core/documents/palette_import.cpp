@@ -5,13 +5,20 @@
 
 #include "vantel/core/documents/palette_file.hpp"
 #include "vantel/core/documents/palette_file_service.hpp"
+#include "vantel/core/importers/acb_importer.hpp"
 #include "vantel/core/importers/aco_importer.hpp"
 #include "vantel/core/importers/act_importer.hpp"
 #include "vantel/core/importers/ase_importer.hpp"
 #include "vantel/core/importers/clr_importer.hpp"
+#include "vantel/core/importers/css_importer.hpp"
 #include "vantel/core/importers/gpl_importer.hpp"
+#include "vantel/core/importers/hex_importer.hpp"
 #include "vantel/core/importers/kpl_importer.hpp"
+#include "vantel/core/importers/paint_net_importer.hpp"
+#include "vantel/core/importers/pal_importer.hpp"
 #include "vantel/core/importers/procreate_importer.hpp"
+#include "vantel/core/importers/sbz_importer.hpp"
+#include "vantel/core/importers/scribus_importer.hpp"
 #include "vantel/core/importers/soc_importer.hpp"
 #include "vantel/platform/color_list/color_list.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
@@ -82,6 +89,38 @@ const std::array readers{
     Reader{"swatches", [](const platform::URL& url) { return ProcreateImporter::importPalette(url); },
            [](const platform::Data& data, std::string name, const ImportOptions& options) {
              return ProcreateImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"pal", [](const platform::URL& url) { return PALImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return PALImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"acb", [](const platform::URL& url) { return ACBImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return ACBImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"txt", [](const platform::URL& url) { return PaintNETImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return PaintNETImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"hex", [](const platform::URL& url) { return HEXImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return HEXImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"xml", [](const platform::URL& url) { return ScribusImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return ScribusImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"sbz", [](const platform::URL& url) { return SBZImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return SBZImporter::importPalette(data, std::move(name), options);
+           }},
+    Reader{"css", [](const platform::URL& url) { return CSSImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return CSSImporter::importPalette(data, std::move(name), CSSImporter::Dialect::css, options);
+           }},
+    Reader{"scss", [](const platform::URL& url) { return CSSImporter::importPalette(url); },
+           [](const platform::Data& data, std::string name, const ImportOptions& options) {
+             return CSSImporter::importPalette(data, std::move(name), CSSImporter::Dialect::scss, options);
            }},
     Reader{Palette::fileExtension, [](const platform::URL& url) { return documentResult(load(url)); },
            [](const platform::Data& data, std::string, const ImportOptions& options) {

@@ -11,7 +11,8 @@
 namespace vantel::PaletteFileService {
 
 /// Imports any supported palette file, choosing the reader by the
-/// lower-cased last extension: "ase", "aco", "clr", or "color-palette" (read as
+/// lower-cased last extension: "ase", "aco", "act", "clr", "gpl", "soc",
+/// "kpl", "swatches", "pal", "acb", "txt", "hex", or "color-palette" (read as
 /// `load` reads it). Each reader's errors pass unchanged; any other
 /// extension is the Cocoa error 262, before anything is read.
 ImportResult import(const platform::URL& url);

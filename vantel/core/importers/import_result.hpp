@@ -11,7 +11,9 @@ namespace vantel {
 struct ImportResult {
   Palette palette;
   /// The reader's name for the format: "ASE", "CLR", "GPL", "ACO", "ACT",
-  /// "SOC", "KPL", "Procreate" or "color-palette".
+  /// "SOC", "KPL", "Procreate", "PAL", "ACB", "Paint.NET", "HEX", "Scribus",
+  /// "SwatchBooker", "CSS" or
+  /// "color-palette".
   std::string sourceFormat;
   /// The number of colours in `palette`; more when an import kept only the
   /// first `ImportOptions::maximumColors` of them.

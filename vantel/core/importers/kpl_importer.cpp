@@ -1,6 +1,7 @@
 #include "vantel/core/importers/kpl_importer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -118,11 +119,11 @@ PaletteColor srgbColor(std::optional<std::string> name, double r, double g, doub
   return PaletteColor(std::move(name), ColorEngine::hex({r, g, b, 1.0}), 1.0, PaletteColorSpace::srgb);
 }
 
-// One colour definition as read (RGB, sRGB, CMYK, Lab or Gray, as Krita
-// writes them: channels 0 to 1, Lab L 0 to 100 with a and b around 0), its
-// colour made only for the swatches that are kept.
+// One colour definition as read (RGB, sRGB, CMYK, Lab, XYZ or Gray, as
+// Krita writes them: channels 0 to 1, Lab L 0 to 100 with a and b around
+// 0), its colour made only for the swatches that are kept.
 struct Definition {
-  enum class Model { rgb, cmyk, lab, gray };
+  enum class Model { rgb, cmyk, lab, xyz, gray };
   Model model;
   double values[4];
   // An RGB definition's embedded space; none for sRGB.
@@ -130,7 +131,7 @@ struct Definition {
 };
 
 // Nothing for other models or values that are missing or not numbers.
-std::optional<Definition> definition(const platform::XMLElement& element, Profiles& profiles) {
+std::optional<Definition> definition(const platform::XMLElement& element, bool floatingPoint, Profiles& profiles) {
   using Model = Definition::Model;
   const std::string_view model = element.localName();
   auto read = [&](Model kind, std::initializer_list<std::string_view> names) -> std::optional<Definition> {
@@ -148,10 +149,42 @@ std::optional<Definition> definition(const platform::XMLElement& element, Profil
     if (result && model == "RGB") result->space = profiles.rgbSpace(element.attribute("space").value_or(""));
     return result;
   }
-  if (model == "CMYK") return read(Model::cmyk, {"c", "m", "y", "k"});
-  if (model == "Lab") return read(Model::lab, {"L", "a", "b"});
+  // Krita writes F32 CMYK as 0..100, the other depths as 0..1.
+  if (model == "CMYK") {
+    auto result = read(Model::cmyk, {"c", "m", "y", "k"});
+    if (result && floatingPoint)
+      for (double& value : result->values) value /= 100;
+    return result;
+  }
+  if (model == "Lab") {
+    auto result = read(Model::lab, {"L", "a", "b"});
+    // Older Krita wrote its integer Lab channels as 0..1 (a and b neutral at
+    // one half); later ones write L 0..100 and a, b around 0, where all
+    // three within 0..1 is as good as black. Black itself (a = b = 0) would
+    // be a vivid blue in the older form, and stays black.
+    double* v = result ? result->values : nullptr;
+    if (v != nullptr && !floatingPoint && std::all_of(v, v + 3, [](double x) { return x >= 0 && x <= 1; }) &&
+        (v[1] != 0 || v[2] != 0)) {
+      v[0] *= 100;
+      v[1] = v[1] * 255 - 128;
+      v[2] = v[2] * 255 - 128;
+    }
+    return result;
+  }
+  if (model == "XYZ") return read(Model::xyz, {"x", "y", "z"});
   if (model == "Gray") return read(Model::gray, {"g"});
   return std::nullopt;
+}
+
+// CIE Lab of an XYZ colour relative to the D50 white, the profile
+// connection space that Krita's built-in XYZ space is in.
+std::array<double, 3> labFromXYZD50(double x, double y, double z) {
+  auto f = [](double t) {
+    constexpr double delta = 6.0 / 29;
+    return t > delta * delta * delta ? std::cbrt(t) : t / (3 * delta * delta) + 4.0 / 29;
+  };
+  const double fx = f(x / 0.9642), fy = f(y / 1.0), fz = f(z / 0.8249);
+  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
 PaletteColor definedColor(const Definition& definition, std::optional<std::string> name) {
@@ -166,6 +199,11 @@ PaletteColor definedColor(const Definition& definition, std::optional<std::strin
       return srgbColor(std::move(name), (1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3]));
     case Definition::Model::lab: {
       const auto rgb = platform::sRGBFromLabD50(v[0], v[1], v[2]);
+      return srgbColor(std::move(name), rgb[0], rgb[1], rgb[2]);
+    }
+    case Definition::Model::xyz: {
+      const auto lab = labFromXYZD50(v[0], v[1], v[2]);
+      const auto rgb = platform::sRGBFromLabD50(lab[0], lab[1], lab[2]);
       return srgbColor(std::move(name), rgb[0], rgb[1], rgb[2]);
     }
     case Definition::Model::gray: return srgbColor(std::move(name), v[0], v[0], v[0]);
@@ -194,6 +232,7 @@ void appendGroup(const platform::XMLElement& group, Profiles& profiles, std::siz
   std::size_t order = 0;
   for (const platform::XMLElement entry : group.children()) {
     if (entry.localName() != "ColorSetEntry") continue;
+    const bool floatingPoint = entry.attribute("bitdepth") == "F32";
     std::optional<Definition> found;
     std::int64_t row = INT64_MAX, column = INT64_MAX;
     for (const platform::XMLElement child : entry.children()) {
@@ -204,7 +243,7 @@ void appendGroup(const platform::XMLElement& group, Profiles& profiles, std::siz
           column = *c;
         }
       } else if (!found) {
-        found = definition(child, profiles);  // the first usable definition
+        found = definition(child, floatingPoint, profiles);  // the first usable definition
       }
     }
     if (!found) continue;

@@ -12,7 +12,8 @@
 // swatches. The ungrouped swatches come first, then each group in document
 // order; within each, swatches follow their grid position, row by row. RGB
 // values are converted from the profile the archive embeds for them; CMYK
-// is converted naively and Lab from D50; other models are skipped.
+// is converted naively, Lab and XYZ from D50 (Krita's older 0..1 Lab and
+// its 0..100 F32 CMYK included); other models are skipped.
 namespace vantel::KPLImporter {
 
 /// A Krita palette that cannot be read.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "vantel/core/importers/import_result.hpp"
+#include "vantel/core/render/palette_preview_renderer.hpp"
 #include "vantel/platform/foundation/url.hpp"
 
 // Reading a foreign palette file for a picture, as the thumbnail and the
@@ -27,13 +28,17 @@ enum class Naming {
 /// format import knows.
 bool isForeignFormat(const platform::URL& url);
 
-/// The file as a picture needs it, or nothing when its reader refuses it.
-/// File errors (`CocoaError`) and running out of memory pass unchanged.
-std::optional<ImportResult> importForPicture(const platform::URL& url, Naming naming);
+/// The file as a picture needs it, or nothing when its reader refuses it:
+/// the first `maximumColors` colours (those a picture shows unless told
+/// otherwise), named as `naming` says where the file holds no name. File
+/// errors (`CocoaError`) and running out of memory pass unchanged.
+std::optional<ImportResult> importForPicture(const platform::URL& url, Naming naming,
+                                             std::size_t maximumColors = PalettePreviewRenderer::maximumSwatches);
 
 /// The name of the format of files with this extension (any case), as the
-/// desktop's MIME type calls it: "Photoshop colour swatches" for "aco". An
-/// extension of no known format gives its upper-case text and " palette".
-std::string formatTitle(std::string_view extension);
+/// desktop's MIME type calls it: "Photoshop colour swatches" for "aco"; a
+/// .pal file's first bytes tell its two forms apart. An extension of no
+/// known format gives its upper-case text and " palette".
+std::string formatTitle(std::string_view extension, std::string_view leadingBytes = {});
 
 }  // namespace vantel::PictureImport

@@ -1,6 +1,7 @@
 #include "vantel/platform/drawing/image.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "vantel/platform/drawing/drawing_record.hpp"
 #include "vantel/platform/drawing/graphics_context.hpp"
@@ -52,6 +53,16 @@ std::uint32_t Image::pixelRGBA(int x, int y) const {
     return alpha == 0 ? 0u : (premultiplied * 255 + alpha / 2) / alpha;
   };
   return straight((argb >> 16) & 0xFF) << 24 | straight((argb >> 8) & 0xFF) << 16 | straight(argb & 0xFF) << 8 | alpha;
+}
+
+void Image::copyPremultipliedARGB32(std::uint8_t* destination, std::size_t bytesPerRow) const {
+  cairo_surface_flush(surface_->surface);
+  const unsigned char* source = cairo_image_surface_get_data(surface_->surface);
+  const auto sourceStride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface_->surface));
+  const auto rowBytes = static_cast<std::size_t>(pixelWidth()) * 4;
+  if (source == nullptr || rowBytes == 0) return;
+  for (int y = 0; y < pixelHeight(); ++y)
+    std::memcpy(destination + y * bytesPerRow, source + y * sourceStride, rowBytes);
 }
 
 void Image::drawInRect(const Rect& rect) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +29,11 @@ class Image {
   /// One pixel as straight (not premultiplied) 8-bit red, green, blue and
   /// alpha; (0, 0) is the top-left pixel. Zero outside the image.
   std::uint32_t pixelRGBA(int x, int y) const;
+
+  /// Copies the pixels, row by row from the top, into rows `bytesPerRow`
+  /// (at least 4 × pixelWidth()) apart: 32-bit premultiplied ARGB in native
+  /// byte order, the layout of Cairo's ARGB32 and Qt's ARGB32_Premultiplied.
+  void copyPremultipliedARGB32(std::uint8_t* destination, std::size_t bytesPerRow) const;
 
   /// Draws the whole image scaled into `rect` of the current drawing
   /// destination, source-over, at full opacity.

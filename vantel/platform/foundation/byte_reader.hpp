@@ -8,7 +8,8 @@
 
 namespace vantel::platform {
 
-/// A bounds-checked cursor over bytes for the binary readers. Every check
+/// A bounds-checked cursor over bytes for the binary readers, big-endian
+/// unless a read says little-endian (`…le`). Every check
 /// compares a count with what remains, so no position arithmetic can
 /// overflow; a failed read leaves the position where it was.
 class ByteReader {
@@ -38,6 +39,8 @@ class ByteReader {
   std::optional<std::uint16_t> u16be() { return integer<std::uint16_t, 2>(); }
   std::optional<std::uint32_t> u32be() { return integer<std::uint32_t, 4>(); }
   std::optional<std::uint64_t> u64be() { return integer<std::uint64_t, 8>(); }
+  std::optional<std::uint16_t> u16le() { return littleEndian<std::uint16_t, 2>(); }
+  std::optional<std::uint32_t> u32le() { return littleEndian<std::uint32_t, 4>(); }
   /// An unsigned big-endian integer of 1 to 8 bytes.
   std::optional<std::uint64_t> uintbe(std::size_t size) {
     if (size < 1 || size > 8) return std::nullopt;
@@ -61,6 +64,8 @@ class ByteReader {
   std::uint16_t readU16be() { return checked(u16be()); }
   std::uint32_t readU32be() { return checked(u32be()); }
   std::uint64_t readU64be() { return checked(u64be()); }
+  std::uint16_t readU16le() { return checked(u16le()); }
+  std::uint32_t readU32le() { return checked(u32le()); }
   std::uint64_t readUIntbe(std::size_t size) { return checked(uintbe(size)); }
   float readF32be() { return checked(f32be()); }
 
@@ -78,6 +83,15 @@ class ByteReader {
     T value = 0;
     for (std::size_t i = 0; i < Size; ++i)
       value = static_cast<T>(value | static_cast<T>((*part)[i]) << (8 * (Size - 1 - i)));
+    return value;
+  }
+
+  template <typename T, std::size_t Size>
+  std::optional<T> littleEndian() {
+    const auto part = take(Size);
+    if (!part) return std::nullopt;
+    T value = 0;
+    for (std::size_t i = 0; i < Size; ++i) value = static_cast<T>(value | static_cast<T>((*part)[i]) << (8 * i));
     return value;
   }
 

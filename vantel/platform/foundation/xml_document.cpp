@@ -135,6 +135,8 @@ std::optional<std::string_view> XMLElement::attribute(std::string_view localName
 
 XMLElement::Children XMLElement::children() const { return Children(tree_, tree_->elements[index_].firstChild); }
 
+std::string_view XMLElement::text() const { return tree_->view(tree_->elements[index_].content); }
+
 XMLElement::Children::iterator& XMLElement::Children::iterator::operator++() {
   index_ = tree_->elements[index_].nextSibling;
   return *this;

@@ -41,8 +41,9 @@ class XMLError : public std::exception {
 
 class XMLDocument;
 
-/// An element of a parsed document, valid as long as the document is. Text
-/// content, comments and processing instructions are not kept.
+/// An element of a parsed document, valid as long as the document is. Only
+/// the text of elements without child elements is kept; comments and
+/// processing instructions are not.
 class XMLElement {
  public:
   class Children;
@@ -56,6 +57,9 @@ class XMLElement {
   std::optional<std::string_view> attribute(std::string_view localName, std::string_view namespaceURI) const;
   /// The child elements in document order.
   Children children() const;
+  /// The character data of an element that has no child elements (CDATA
+  /// sections and references included, as UTF-8); empty for one that has.
+  std::string_view text() const;
 
   bool operator==(const XMLElement&) const = default;
 

@@ -26,22 +26,39 @@ int columnWidth(char32_t scalar) {
 }
 
 std::size_t columnWidth(std::string_view text) {
+  constexpr UChar32 emojiPresentationSelector = 0xFE0F;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   std::size_t columns = 0;
   std::size_t i = 0;
+  // A narrow emoji (☀, ❄, ❤) followed by the emoji presentation selector
+  // shows as an emoji picture, two columns wide, in today's terminals.
+  bool narrowEmoji = false;
   while (i < text.size()) {
+    UChar32 c;
     if (bytes[i] < 0x80) {
-      columns += bytes[i] >= 0x20 && bytes[i] != 0x7F ? 1 : 0;
+      c = bytes[i];
       ++i;
+    } else {
+      // ICU's offsets are 32-bit: walk the text one bounded window at a time.
+      const auto rest = static_cast<std::int32_t>(std::min(text.size() - i, std::size_t{1} << 30));
+      std::int32_t offset = 0;
+      U8_NEXT(bytes + i, offset, rest, c);
+      i += static_cast<std::size_t>(offset);
+    }
+    if (c < 0) {
+      columns += 1;
+      narrowEmoji = false;
       continue;
     }
-    // ICU's offsets are 32-bit: walk the text one bounded window at a time.
-    const auto rest = static_cast<std::int32_t>(std::min(text.size() - i, std::size_t{1} << 30));
-    std::int32_t offset = 0;
-    UChar32 c;
-    U8_NEXT(bytes + i, offset, rest, c);
-    columns += c < 0 ? 1 : static_cast<std::size_t>(columnWidth(static_cast<char32_t>(c)));
-    i += static_cast<std::size_t>(offset);
+    if (c == emojiPresentationSelector && narrowEmoji) {
+      columns += 1;
+      narrowEmoji = false;
+      continue;
+    }
+    const int width = columnWidth(static_cast<char32_t>(c));
+    columns += static_cast<std::size_t>(width);
+    // Digits, # and * are emoji only as keycaps, which a selector alone does not make.
+    narrowEmoji = width == 1 && c >= 0x80 && u_hasBinaryProperty(c, UCHAR_EMOJI);
   }
   return columns;
 }

@@ -11,8 +11,10 @@ namespace vantel::platform::unicode {
 /// otherwise. The same under every locale.
 int columnWidth(char32_t scalar);
 
-/// The sum of the columns of the text's scalars; ill-formed UTF-8 counts one
-/// column per bad sequence, as its replacement character would.
+/// The sum of the columns of the text's scalars, a narrow emoji with the
+/// emoji presentation selector (U+FE0F) after it taking two; ill-formed
+/// UTF-8 counts one column per bad sequence, as its replacement character
+/// would.
 std::size_t columnWidth(std::string_view text);
 
 }  // namespace vantel::platform::unicode

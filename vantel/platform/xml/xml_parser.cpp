@@ -102,6 +102,13 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
   b.nodes += 1 + count;
 
   Tree& tree = *b.tree;
+  if (!b.open.empty() && b.open.back().lastChild == Tree::none) {
+    // Only elements without children keep their text: what the parent got
+    // before its first child is the last text appended, and goes.
+    Tree::Span& content = tree.elements[b.open.back().index].content;
+    if (content.length != 0 && content.offset + content.length == tree.text.size()) tree.text.resize(content.offset);
+    content = {0, 0};
+  }
   const auto index = static_cast<std::uint32_t>(tree.elements.size());
   tree.elements.push_back({b.intern(localName), b.intern(uri), static_cast<std::uint32_t>(tree.attributes.size()),
                            static_cast<std::uint32_t>(count)});
@@ -120,6 +127,23 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
     parent.lastChild = index;
   }
   b.open.push_back({index, Tree::none});
+}
+
+// Text of the innermost open element while it has no child; libxml2 may
+// hand one text over in several pieces, which follow each other in the
+// buffer since nothing else is appended between them.
+void characters(void* context, const xmlChar* characters, int length) {
+  Builder& b = builder(context);
+  if (b.failure != ok || b.open.empty() || length <= 0 || b.open.back().lastChild != Tree::none) return;
+  Tree& tree = *b.tree;
+  Tree::Span& content = tree.elements[b.open.back().index].content;
+  const std::string_view piece(reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length));
+  if (content.length == 0) {
+    content = b.append(piece);
+  } else {
+    tree.text += piece;
+    content.length += static_cast<std::uint32_t>(piece.size());
+  }
 }
 
 void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -153,6 +177,8 @@ xmlSAXHandler handler() {
   sax.initialized = XML_SAX2_MAGIC;
   sax.startElementNs = startElement;
   sax.endElementNs = endElement;
+  sax.characters = characters;
+  sax.cdataBlock = characters;
   sax.entityDecl = entityDeclaration;
   sax.attributeDecl = attributeDeclaration;
   sax.getEntity = noEntity;

@@ -38,6 +38,18 @@ ColorEngine::RGBA displayP3(const PaletteColor& color) {
 
 std::string hex(const ColorEngine::RGBA& rgba) { return ColorEngine::hex(rgba, rgba.a < 1); }
 
+std::array<std::uint8_t, 4> bytes(const ColorEngine::RGBA& rgba) {
+  // Through the hex text, so that every writer rounds and clamps alike.
+  const std::string text = ColorEngine::hex(rgba, true);
+  std::array<std::uint8_t, 4> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    std::uint8_t value = 0;
+    std::from_chars(text.data() + 1 + 2 * i, text.data() + 3 + 2 * i, value, 16);
+    out[i] = value;
+  }
+  return out;
+}
+
 std::string number(double value) {
   char buffer[32];
   // Values here lie within 0...1; one that no buffer would hold prints as 0.

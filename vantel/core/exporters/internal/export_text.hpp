@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the exporters and palette-file writers: not installed.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,9 @@ ColorEngine::RGBA displayP3(const PaletteColor& color);
 
 /// "#RRGGBB", or "#RRGGBBAA" when the opacity is below 1.
 std::string hex(const ColorEngine::RGBA& rgba);
+
+/// Red, green, blue and opacity as the bytes the hex text spells.
+std::array<std::uint8_t, 4> bytes(const ColorEngine::RGBA& rgba);
 
 /// A component or opacity with at most four decimals and no trailing zeros
 /// ("1", "0.502", "0"): enough for the byte to survive, and never locale-bound.

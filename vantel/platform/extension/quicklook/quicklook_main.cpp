@@ -18,7 +18,8 @@ namespace {
 constexpr const char* program = "vantel-quicklook";
 constexpr const char* usage =
     "usage: vantel-quicklook [--output OUT.png] FILE\n"
-    "Shows a preview of the palette document FILE in a window (Escape or Space closes it),\n"
+    "Shows a preview of the palette document FILE in a window (Tab shows every colour; a click\n"
+    "copies one; Escape, Space or q closes it),\n"
     "or with --output writes the preview picture to OUT.png without a display.\n";
 
 int fail(const std::string& message) { return vantel::platform::extension::reportFailure(program, message); }
@@ -52,28 +53,46 @@ int main(int argc, char** argv) {
   // configuration writes no font cache; the system's would.
   if (output) vantel::platform::useDrawingFontsOnly();
 
+  bool windowShown = false;
+  // Opened from a file manager nobody reads standard error: a file that
+  // cannot be shown says so in a window too, once there is a display.
+  const auto failInWindow = [&](const std::string& message) {
+    const int status = fail(message);
+    if (output || windowShown) return status;
+    try {
+      vantel::platform::extension::showMessageWindow(url->lastPathComponent(), "This file cannot be previewed",
+                                                     message);
+    } catch (const std::exception&) {
+      // The message is on standard error already.
+    }
+    return status;
+  };
   try {
     // Ask for a display before any work, so that its absence is reported as such.
     if (!output && !vantel::platform::extension::displayAvailable())
       return fail("no display to show the preview on (set DISPLAY or WAYLAND_DISPLAY, or use --output OUT.png)");
+  } catch (const std::exception& unexpected) {
+    return fail(unexpected.what());
+  }
 
+  try {
     const auto controller = vantel::platform::extension::previewExtension.makePrincipal();
     auto* previewing = dynamic_cast<vantel::platform::PreviewingController*>(controller.get());
-    if (previewing == nullptr) return fail("the principal class cannot prepare previews");
+    if (previewing == nullptr) return failInWindow("the principal class cannot prepare previews");
     std::optional<vantel::platform::CocoaError> error;
     int calls = 0;
     previewing->preparePreviewOfFile(*url, [&](std::optional<vantel::platform::CocoaError> e) {
       ++calls;
       error = std::move(e);
     });
-    if (calls != 1) return fail("the preview provider did not answer exactly once");
+    if (calls != 1) return failInWindow("the preview provider did not answer exactly once");
     if (error) {
       if (error->code == vantel::platform::CocoaError::fileReadCorruptFile && error->path.empty())
-        return fail("\"" + url->path() + "\" is not a palette document");
-      return fail(error->what());
+        return failInWindow("\"" + url->path() + "\" is not a palette document");
+      return failInWindow(error->what());
     }
     const auto& view = controller->view();
-    if (!view || !view->image()) return fail("the preview provider gave no picture");
+    if (!view || !view->image()) return failInWindow("the preview provider gave no picture");
 
     if (output) {
       vantel::platform::writeFile(view->image()->pngData(), vantel::platform::URL::fileURL(*output),
@@ -84,9 +103,10 @@ int main(int argc, char** argv) {
         return fail("cannot print the name of the preview picture");
       return 0;
     }
-    vantel::platform::extension::showPreviewWindow(*view, controller->preferredContentSize(), url->lastPathComponent());
+    windowShown = true;
+    vantel::platform::extension::showPreviewWindow(*controller, url->lastPathComponent());
   } catch (const std::exception& unexpected) {
-    return fail(unexpected.what());
+    return failInWindow(unexpected.what());
   }
   return 0;
 }

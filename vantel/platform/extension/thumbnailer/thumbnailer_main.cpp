@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "vantel/platform/drawing/font.hpp"
-#include "vantel/platform/drawing/graphics_context.hpp"
 #include "vantel/platform/extension/entry_arguments.hpp"
 #include "vantel/platform/extension/entry_messages.hpp"
 #include "vantel/platform/extension/extension_description.hpp"
+#include "vantel/platform/extension/thumbnail_drawing/thumbnail_drawing.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/split_path.hpp"
 
@@ -22,11 +22,7 @@ namespace {
 
 constexpr const char* program = "vantel-thumbnailer";
 constexpr int defaultSize = 256;
-constexpr int maximumSize = 4096;
-// Hosts ask for 512 and 1024 pixels on screens of scale 2 and more: above
-// this a request is for this many points at a scale, so that a large
-// thumbnail is the 256 one drawn sharper, not a layout of smaller texts.
-constexpr int largestPointSize = 256;
+constexpr int maximumSize = vantel::platform::extension::maximumThumbnailPixels;
 
 constexpr const char* usage =
     "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
@@ -96,34 +92,7 @@ int main(int argc, char** argv) {
   vantel::platform::useDrawingFontsOnly();
 
   try {
-    const auto provider = vantel::platform::extension::thumbnailExtension.makePrincipal();
-    const double points = std::min(arguments.size, largestPointSize);
-    auto request = std::make_shared<const vantel::platform::FileThumbnailRequest>(
-        vantel::platform::FileThumbnailRequest{*url, {points, points}, {0, 0}, arguments.size / points});
-    std::shared_ptr<vantel::platform::ThumbnailReply> reply;
-    std::optional<vantel::platform::CocoaError> error;
-    int calls = 0;
-    provider->provideThumbnail(request, [&](std::shared_ptr<vantel::platform::ThumbnailReply> r,
-                                            std::optional<vantel::platform::CocoaError> e) {
-      ++calls;
-      reply = std::move(r);
-      error = std::move(e);
-    });
-    if (calls != 1) return fail("the thumbnail provider did not answer exactly once");
-    if (error) return fail(error->what());
-    if (!reply) return fail("the thumbnail provider gave no reply for \"" + url->path() + "\"");
-
-    // The context is in points, its pixels at the request's scale; pictures
-    // drawn for it get that scale too.
-    vantel::platform::Image image(reply->contextSize(), request->scale);
-    bool drew = false;
-    {
-      const vantel::platform::BackingScaleScope scale(request->scale);
-      vantel::platform::ImageFocus focus(image);
-      drew = reply->drawingBlock()(vantel::platform::GraphicsContext::current());
-    }
-    if (!drew) return fail("\"" + url->path() + "\" is not a palette document");
-
+    const vantel::platform::Image image = vantel::platform::extension::drawThumbnail(*url, arguments.size);
     const vantel::platform::Data png = image.pngData();
     // In place, as the hosts expect; a write that fails after truncating
     // OUTPUT removes it, one that cannot open it leaves it alone.

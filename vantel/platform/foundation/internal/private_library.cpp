@@ -9,22 +9,36 @@
 namespace vantel::platform {
 namespace {
 
-// The folders the program's own libraries are searched in, its run path
-// among them with $ORIGIN expanded; only absolute ones, since an empty or
-// relative entry would be the working folder.
-std::vector<std::string> librarySearchPath() {
-  void* program = dlopen(nullptr, RTLD_NOW);
+// The absolute folders of one loaded object's library search path, its run
+// path among them with $ORIGIN expanded; a relative or empty entry would be
+// the working folder.
+void appendSearchPath(void* object, std::vector<std::string>& folders) {
   Dl_serinfo size;
-  if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
+  if (object == nullptr || dlinfo(object, RTLD_DI_SERINFOSIZE, &size) != 0) return;
   std::vector<Dl_serinfo> buffer(size.dls_size / sizeof(Dl_serinfo) + 1);
   Dl_serinfo* info = buffer.data();
   *info = size;
-  if (dlinfo(program, RTLD_DI_SERINFO, info) != 0) return {};
-  std::vector<std::string> folders;
+  if (dlinfo(object, RTLD_DI_SERINFO, info) != 0) return;
   for (unsigned i = 0; i < info->dls_cnt; ++i) {
     const char* folder = info->dls_serpath[i].dls_name;
     if (folder != nullptr && folder[0] == '/') folders.emplace_back(folder);
   }
+}
+
+// The folders the program's own libraries are searched in. Where this code
+// is in a plugin that a host program loads (the KIO thumbnail plugin), the
+// plugin's run path comes first: the host's knows nothing of our libraries.
+std::vector<std::string> librarySearchPath() {
+  std::vector<std::string> folders;
+  Dl_info self;
+  if (dladdr(reinterpret_cast<void*>(&appendSearchPath), &self) != 0 && self.dli_fname != nullptr) {
+    // Only a shared object is found by its name; the program is not.
+    if (void* plugin = dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
+      appendSearchPath(plugin, folders);
+      dlclose(plugin);
+    }
+  }
+  appendSearchPath(dlopen(nullptr, RTLD_NOW), folders);
   return folders;
 }
 

@@ -20,6 +20,7 @@ struct XMLElement::Tree {
   struct Element {
     std::uint32_t name, uri, firstAttribute, attributeCount;
     std::uint32_t firstChild = none, nextSibling = none;
+    Span content{0, 0};  // character data of an element without child elements
   };
   struct Attribute {
     std::uint32_t name, uri;
@@ -29,7 +30,7 @@ struct XMLElement::Tree {
   std::string_view view(Span span) const { return {text.data() + span.offset, span.length}; }
   std::string_view string(std::uint32_t index) const { return view(strings[index]); }
 
-  std::string text;                   // names, namespace URIs and values, back to back
+  std::string text;                   // names, namespace URIs, values and contents, back to back
   std::vector<Span> strings{{0, 0}};  // interned names and URIs; 0 is the empty text
   std::vector<Element> elements;      // in document order: 0 is the root
   std::vector<Attribute> attributes;

@@ -1,9 +1,9 @@
-#include "vantel/cli/css_color_names.hpp"
+#include "vantel/core/color/css_color_names.hpp"
 
 #include <algorithm>
 #include <string>
 
-namespace vantel::cli {
+namespace vantel::ColorEngine {
 namespace {
 
 struct NamedColor {
@@ -176,4 +176,4 @@ std::optional<std::uint32_t> cssNamedColor(std::string_view name) {
   return found->rgb;
 }
 
-}  // namespace vantel::cli
+}  // namespace vantel::ColorEngine

@@ -1,24 +1,35 @@
-#include "vantel/cli/color_input.hpp"
+#include "vantel/core/color/color_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-#include "vantel/cli/css_color_names.hpp"
+#include "vantel/core/color/css_color_spaces.hpp"
+#include "vantel/core/color/css_color_names.hpp"
 #include "vantel/core/color/hex_form.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
-namespace vantel::cli {
+namespace vantel::ColorEngine {
 namespace {
 
-using ColorEngine::RGBA;
+using CSSColorSpaces::OKLab;
 
 constexpr double pi = 3.141592653589793;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string lowerASCII(std::string_view text) {
@@ -69,16 +80,61 @@ std::optional<double> angleInDegrees(double value, std::string_view unit) {
   return std::nullopt;
 }
 
+// A number too large for a double is the largest one, as CSS clamps
+// numbers to the range it can hold; one too small is zero.
+std::optional<double> numberValue(std::string_view number) {
+  if (number.starts_with('+')) number.remove_prefix(1);  // from_chars takes no plus sign
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (end != number.data() + number.size()) return std::nullopt;
+  if (error == std::errc()) return value;
+  if (error != std::errc::result_out_of_range) return std::nullopt;
+  // The decimal exponent of the first significant digit tells which it was.
+  const std::size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = number.substr(e + 1);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    for (const char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  const long position = first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
+  const double largest = std::numeric_limits<double>::max();
+  if (exponent + position < 0) return 0.0;
+  return mantissa.starts_with('-') ? -largest : largest;
+}
+
 // CSS numbers: a sign, digits with an optional fraction (or a fraction
 // alone), an optional exponent; then "%", an angle unit or nothing.
-std::optional<std::vector<Token>> tokens(std::string_view text) {
-  std::vector<Token> out;
+// No colour takes more than seven: three values and an alpha, with the
+// commas or the slash between them.
+struct TokenList {
+  std::array<Token, 7> items;
+  std::size_t count = 0;
+
+  std::size_t size() const { return count; }
+  const Token& operator[](std::size_t i) const { return items[i]; }
+  const Token* begin() const { return items.data(); }
+  const Token* end() const { return items.data() + count; }
+};
+
+std::optional<TokenList> tokens(std::string_view text) {
+  struct Out : TokenList {
+    bool full() const { return count == items.size(); }
+    void push_back(const Token& token) { items[count++] = token; }
+  } out;
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
     const char c = text[i];
     if (isSpace(c)) {
       ++i;
+    } else if (out.full()) {
+      return std::nullopt;
     } else if (c == ',' || c == '/') {
       out.push_back({c == ',' ? Token::comma : Token::slash});
       ++i;
@@ -108,11 +164,9 @@ std::optional<std::vector<Token>> tokens(std::string_view text) {
           i = j;
         }
       }
-      std::string_view number = text.substr(start, i - start);
-      if (number.starts_with('+')) number.remove_prefix(1);  // from_chars takes no plus sign
-      double value = 0;
-      const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-      if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
+      const auto parsed = numberValue(text.substr(start, i - start));
+      if (!parsed) return std::nullopt;
+      const double value = *parsed;
       if (i < n && text[i] == '%') {
         ++i;
         out.push_back({Token::percentage, value});
@@ -128,7 +182,7 @@ std::optional<std::vector<Token>> tokens(std::string_view text) {
       if (i < n && !isSpace(text[i]) && text[i] != ',' && text[i] != '/') return std::nullopt;
     }
   }
-  return out;
+  return static_cast<TokenList>(out);
 }
 
 // Three values and an optional alpha, in one of the two forms: commas
@@ -140,7 +194,7 @@ struct Arguments {
   bool legacy = false;
 };
 
-std::optional<Arguments> arguments(const std::vector<Token>& list) {
+std::optional<Arguments> arguments(const TokenList& list) {
   Arguments out;
   auto isValue = [](const Token& t) { return t.kind != Token::comma && t.kind != Token::slash; };
   const bool commas = std::any_of(list.begin(), list.end(), [](const Token& t) { return t.kind == Token::comma; });
@@ -180,6 +234,7 @@ std::optional<double> alphaOf(const std::optional<Token>& token) {
 std::optional<double> hueOf(const Token& token) {
   if (token.kind == Token::none) return 0.0;
   if (token.kind != Token::number && token.kind != Token::angle) return std::nullopt;
+  if (!std::isfinite(token.value)) return 0.0;  // a turn unit can take the largest number past it
   const double hue = std::fmod(token.value, 360);
   return hue < 0 ? hue + 360 : hue;
 }
@@ -231,53 +286,124 @@ std::optional<RGBA> hslFunction(const Arguments& args) {
   return RGBA{clipped(channel(0)), clipped(channel(8)), clipped(channel(4)), *alpha};
 }
 
-double gammaEncoded(double linear) {
-  return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+// Components past these are far outside every gamut CSS maps from, and
+// still cube without overflow; a pair is scaled as one, keeping its hue.
+constexpr double largestLabAxis = 1e6, largestOKLabAxis = 1e3, largestChannel = 1e6;
+
+std::pair<double, double> withinRadius(double a, double b, double radius) {
+  const double larger = std::max(std::abs(a), std::abs(b));
+  if (!(larger > radius)) return {a, b};
+  a /= larger, b /= larger;  // first, so that the length cannot overflow
+  const double length = std::hypot(a, b);
+  return {a / length * radius, b / length * radius};
 }
 
-// OKLab back to linear sRGB with the model's published inverse matrices;
-// colours outside sRGB are clipped per channel.
-std::optional<RGBA> oklchFunction(const Arguments& args) {
-  if (args.legacy) return std::nullopt;
-  const auto lightness = amountOf(args.values[0], 1);
-  const auto chroma = amountOf(args.values[1], 0.4);
-  const auto hue = hueOf(args.values[2]);
-  const auto alpha = alphaOf(args.alpha);
-  if (!lightness || !chroma || !hue || !alpha) return std::nullopt;
-  const double L = std::clamp(*lightness, 0.0, 1.0);
-  const double C = std::max(*chroma, 0.0);
-  const double a = C * std::cos(*hue * pi / 180);
-  const double b = C * std::sin(*hue * pi / 180);
+std::pair<double, double> polar(double chroma, double hue) {
+  return {chroma * std::cos(hue * pi / 180), chroma * std::sin(hue * pi / 180)};
+}
 
-  const double l = std::pow(L + 0.3963377774 * a + 0.2158037573 * b, 3);
-  const double m = std::pow(L - 0.1055613458 * a - 0.0638541728 * b, 3);
-  const double s = std::pow(L - 0.0894841775 * a - 1.2914855480 * b, 3);
-  const double R = +4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s;
-  const double G = -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s;
-  const double B = -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s;
-  return RGBA{clipped(gammaEncoded(clipped(R))), clipped(gammaEncoded(clipped(G))), clipped(gammaEncoded(clipped(B))),
-              *alpha};
+// lab(), lch(), oklab() and oklch(): lightness clamped to its range,
+// negative chroma to 0, then mapped into sRGB as CSS maps them.
+enum class LabForm { lab, lch, okLab, okLCH };
+
+std::optional<RGBA> labFunction(const Arguments& args, LabForm form) {
+  if (args.legacy) return std::nullopt;
+  const bool ok = form == LabForm::okLab || form == LabForm::okLCH;
+  const bool cylindrical = form == LabForm::lch || form == LabForm::okLCH;
+  const double fullLightness = ok ? 1 : 100;
+  const double fullAxis = ok ? 0.4 : (cylindrical ? 150 : 125);
+  const auto lightness = amountOf(args.values[0], fullLightness);
+  const auto first = amountOf(args.values[1], fullAxis);
+  const auto second = cylindrical ? hueOf(args.values[2]) : amountOf(args.values[2], fullAxis);
+  const auto alpha = alphaOf(args.alpha);
+  if (!lightness || !first || !second || !alpha) return std::nullopt;
+  const double l = std::clamp(*lightness, 0.0, fullLightness);
+  auto [a, b] = cylindrical ? polar(std::max(*first, 0.0), *second) : std::pair{*first, *second};
+  std::tie(a, b) = withinRadius(a, b, ok ? largestOKLabAxis : largestLabAxis);
+  const OKLab origin = ok ? OKLab{l, a, b} : CSSColorSpaces::okLabFromLabD50(l, a, b);
+  return CSSColorSpaces::gamutMappedSRGB(origin, *alpha);
+}
+
+// White and black mixed into the hue's full colour; together at 100% or
+// more they give the grey of their proportion.
+std::optional<RGBA> hwbFunction(const Arguments& args) {
+  if (args.legacy) return std::nullopt;
+  const auto hue = hueOf(args.values[0]);
+  const auto whiteness = amountOf(args.values[1], 100);
+  const auto blackness = amountOf(args.values[2], 100);
+  const auto alpha = alphaOf(args.alpha);
+  if (!hue || !whiteness || !blackness || !alpha) return std::nullopt;
+  const double w = std::clamp(*whiteness, 0.0, 100.0) / 100, k = std::clamp(*blackness, 0.0, 100.0) / 100;
+  if (w + k >= 1) {
+    const double grey = w / (w + k);
+    return RGBA{grey, grey, grey, *alpha};
+  }
+  auto channel = [&](double n) {
+    const double h = std::fmod(n + *hue / 30, 12);
+    const double full = 0.5 - 0.5 * std::max(-1.0, std::min({h - 3, 9 - h, 1.0}));
+    return clipped(full * (1 - w - k) + w);
+  };
+  return RGBA{channel(0), channel(8), channel(4), *alpha};
+}
+
+// color() in srgb, display-p3, srgb-linear and the XYZ spaces: numbers, or
+// percentages of 1.
+std::optional<RGBA> colorFunction(std::string_view space, const Arguments& args) {
+  if (args.legacy) return std::nullopt;
+  std::array<double, 3> encoded;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto value = amountOf(args.values[i], 1);
+    if (!value) return std::nullopt;
+    encoded[i] = *value;
+  }
+  const auto alpha = alphaOf(args.alpha);
+  if (!alpha) return std::nullopt;
+  const double largest = std::max({std::abs(encoded[0]), std::abs(encoded[1]), std::abs(encoded[2])});
+  if (largest > largestChannel)
+    for (double& x : encoded) x = x / largest * largestChannel;
+  using namespace CSSColorSpaces;
+  if (space == "srgb") return gamutMappedSRGB(encoded, *alpha);
+  if (space == "display-p3")
+    return gamutMappedSRGB(encodedFromLinear(linearSRGBFromLinearDisplayP3(linearFromEncoded(encoded))), *alpha);
+  if (space == "srgb-linear") return gamutMappedSRGB(encodedFromLinear(encoded), *alpha);
+  if (space == "xyz" || space == "xyz-d65")
+    return gamutMappedSRGB(encodedFromLinear(linearSRGBFromXYZD65(encoded)), *alpha);
+  if (space == "xyz-d50") return gamutMappedSRGB(encodedFromLinear(linearSRGBFromXYZD50(encoded)), *alpha);
+  return std::nullopt;
 }
 
 std::optional<RGBA> functional(std::string_view text) {
   const std::size_t open = text.find('(');
   if (open == std::string_view::npos || !text.ends_with(')')) return std::nullopt;
   const std::string name = lowerASCII(text.substr(0, open));
-  const auto list = tokens(text.substr(open + 1, text.size() - open - 2));
+  std::string_view inside = text.substr(open + 1, text.size() - open - 2);
+  std::string space;
+  if (name == "color") {
+    // The colour space's name comes first, before the numbers.
+    const std::size_t start = std::min(inside.find_first_not_of(" \t\n\r\f"), inside.size());
+    const std::size_t end = std::min(inside.find_first_of(" \t\n\r\f", start), inside.size());
+    space = lowerASCII(inside.substr(start, end - start));
+    inside.remove_prefix(end);
+  }
+  const auto list = tokens(inside);
   if (!list) return std::nullopt;
   const auto args = arguments(*list);
   if (!args) return std::nullopt;
   if (name == "rgb" || name == "rgba") return rgbFunction(*args);
   if (name == "hsl" || name == "hsla") return hslFunction(*args);
-  if (name == "oklch") return oklchFunction(*args);
+  if (name == "hwb") return hwbFunction(*args);
+  if (name == "lab") return labFunction(*args, LabForm::lab);
+  if (name == "lch") return labFunction(*args, LabForm::lch);
+  if (name == "oklab") return labFunction(*args, LabForm::okLab);
+  if (name == "oklch") return labFunction(*args, LabForm::okLCH);
+  if (name == "color") return colorFunction(space, *args);
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<RGBA> readColor(std::string_view input) {
-  const std::string valid = platform::unicode::repairedUTF8(input);
-  const std::string_view text = platform::unicode::trimmingWhitespaceAndNewlines(valid);
+std::optional<RGBA> readCSSColor(std::string_view input) {
+  const std::string_view text = trimmed(input);
   if (const auto hex = cssHex(text)) return hex;
   if (text.find('(') != std::string_view::npos) return functional(text);
   if (const auto rgb = cssNamedColor(text)) {
@@ -285,9 +411,17 @@ std::optional<RGBA> readColor(std::string_view input) {
     return RGBA{byte(16), byte(8), byte(0), 1};
   }
   if (lowerASCII(text) == "transparent") return RGBA{0, 0, 0, 0};
+  return std::nullopt;
+}
+
+std::optional<RGBA> readColor(std::string_view input) {
+  const std::string valid = platform::unicode::repairedUTF8(input);
+  const std::string_view text = platform::unicode::trimmingWhitespaceAndNewlines(valid);
+  if (const auto css = readCSSColor(text)) return css;
+  if (text.find('(') != std::string_view::npos) return std::nullopt;  // a function the hex rules must not read
   // Whatever else the hex rules take, read as they read it.
   if (ColorEngine::isValidHex(input)) return ColorEngine::rgbaComponents(input, 1);
   return std::nullopt;
 }
 
-}  // namespace vantel::cli
+}  // namespace vantel::ColorEngine
