@@ -97,6 +97,19 @@ def tumbler_race(cache, files, found):
     return bool(missing)
 
 
+def prepare_thunar(home):
+    """Thunar thumbnails only the icons in sight: a window that shows the whole folder."""
+    channel = os.path.join(home, ".config", "xfce4", "xfconf", "xfce-perchannel-xml")
+    os.makedirs(channel, exist_ok=True)
+    with open(os.path.join(channel, "thunar.xml"), "w") as settings:
+        settings.write('''<?xml version="1.0" encoding="UTF-8"?>
+<channel name="thunar" version="1.0">
+  <property name="last-window-width" type="int" value="1260"/>
+  <property name="last-window-height" type="int" value="1000"/>
+</channel>
+''')
+
+
 def run_host(host, folder, files, colours, root, opening=1):
     """One host on the folder; returns the problems seen, none when it passed."""
     cache = os.environ["XDG_CACHE_HOME"]
@@ -159,6 +172,7 @@ def main():
     root = P.enter_namespace()
     P.install(build_dir, root)
     home = P.private_home(root)
+    prepare_thunar(home)
     folder = os.path.join(home, "Palettes")
     files = P.palette_folder(folder, {"example": examples, "samples": samples, "fixtures": fixtures})
     colours = {path: P.swatch_colours(path) for path in files}

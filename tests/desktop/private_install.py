@@ -92,7 +92,8 @@ def private_home(root):
     return home
 
 
-# One file of every format: (extension, where the file is, relative to the samples or fixtures).
+# One file of every format that has a desktop type (both forms of .pal):
+# (extension, where the file is, relative to the samples or fixtures).
 FORMATS = [
     ("color-palette", "example", "warm-sunset.color-palette"),
     ("ase", "fixtures", "ase/sampler_rgb-gray_group.ase"),
@@ -103,6 +104,12 @@ FORMATS = [
     ("soc", "samples", "soc/libreoffice_standard.soc"),
     ("kpl", "samples", "kpl/catppuccin-v0.1.3_krita-written.kpl"),
     ("swatches", "samples", "swatches/catppuccin-latte_script-written.swatches"),
+    ("pal", "fixtures", "pal/pico-8_jasc_crlf.pal"),
+    ("pal", "fixtures", "pal/sweetie-16_riff.pal"),
+    ("acb", "fixtures", "acb/synthetic_rgb-book.acb"),
+    ("xml", "samples", "scribus/scribus-data_Tango.xml"),
+    ("txt", "fixtures", "txt/pico-8_paintnet.txt"),
+    ("sbz", "samples", "sbz/synthetic_models-groups.sbz"),
 ]
 
 
