@@ -144,29 +144,36 @@ TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
 TEST(Thumbnailer, TakesWhatEachHostPasses) {
   vantel::test::TemporaryFolder folder;
   std::filesystem::create_directory(folder.file("cache  of\tme"));
+  std::filesystem::create_directory(folder.file("cache -b"));
   const std::string output = folder.file("cache  of\tme/thumb.png");
+  const std::string dashed = folder.file("cache -b/thumb.png");
   const struct {
     std::vector<std::string> arguments;  // OUT stands for the output file
     int width;
+    std::string written;  // where the thumbnail must be, when not at OUT
   } cases[] = {
-      {{"-s", "96", example, "OUT"}, 96},
-      {{"-s", "192", example, "OUT"}, 192},
-      {{"-s", "300", example, "OUT"}, 300},
-      {{"-s", "128", "FILE://" + percentEncoded(example).substr(7), "OUT"}, 128},
-      {{"-s", "128", example, folder.file("cache"), "of", "me/thumb.png"}, 128},
+      {{"-s", "96", example, "OUT"}, 96, ""},
+      {{"-s", "192", example, "OUT"}, 192, ""},
+      {{"-s", "300", example, "OUT"}, 300, ""},
+      {{"-s", "128", "FILE://" + percentEncoded(example).substr(7), "OUT"}, 128, ""},
+      {{"-s", "128", example, folder.file("cache"), "of", "me/thumb.png"}, 128, ""},
+      // A word of OUTPUT that looks like an option, and an option after it.
+      {{"-s", "128", example, folder.file("cache"), "-b/thumb.png"}, 128, dashed},
+      {{example, folder.file("cache"), "-b/thumb.png", "-s", "64"}, 64, dashed},
   };
   for (const auto& c : cases) {
-    std::filesystem::remove(output);
+    const std::string written = c.written.empty() ? output : c.written;
+    std::filesystem::remove(written);
     std::vector<std::string> argv{thumbnailer};
     for (const auto& argument : c.arguments) argv.push_back(argument == "OUT" ? output : argument);
     const auto result = runProcess(argv);
     const std::string what = argv[2] + " " + argv.back();
     ASSERT_EQ(result.status, 0) << what << ": " << result.err;
-    const PNGFile png(output);
+    const PNGFile png(written);
     EXPECT_EQ(png.width(), c.width) << what;
     EXPECT_EQ(png.height(), c.width) << what;
   }
-  EXPECT_EQ(folder.listing(), "cache  of\tme\n");
+  EXPECT_EQ(folder.listing(), "cache  of\tme\ncache -b\n");
 }
 
 // Inputs that are no regular file, as a palette document's name would lead

@@ -49,8 +49,45 @@ std::optional<int> parseSize(std::string_view text) {
   return value;
 }
 
+// The arguments with every word after INPUT that is no option of ours moved
+// behind "--", so that a split OUTPUT whose words start with "-" (a folder
+// named "a -b") is read as OUTPUT, not refused as an unknown option. Options
+// may still follow INPUT and OUTPUT, as in any command of ours.
+std::vector<std::string> operandsLast(int argc, char** argv) {
+  std::vector<std::string> options{argv[0]}, operands;
+  bool afterInput = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") {
+      operands.insert(operands.end(), argv + i + 1, argv + argc);
+      break;
+    }
+    const bool sizeApart = word == "-s" || word == "--size";
+    const bool option = sizeApart || word.starts_with("-s") || word.starts_with("--size=") || word == "-h" ||
+                        word == "--help" || word == "--version";
+    if (option || (word.starts_with('-') && word != "-" && !afterInput)) {
+      options.emplace_back(word);
+      if (sizeApart && i + 1 < argc) options.emplace_back(argv[++i]);
+      continue;
+    }
+    afterInput = true;
+    operands.emplace_back(word);
+  }
+  // With no such word, the words stay as they came, and so do the messages about them.
+  if (std::none_of(operands.begin(), operands.end(), [](const std::string& w) { return w.starts_with('-'); }))
+    return std::vector<std::string>(argv, argv + argc);
+  options.emplace_back("--");
+  options.insert(options.end(), operands.begin(), operands.end());
+  return options;
+}
+
 // Returns the exit status for a usage error, --help or --version; nothing to go on.
 std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
+  std::vector<std::string> words = operandsLast(argc, argv);
+  std::vector<char*> wordPointers;
+  for (std::string& word : words) wordPointers.push_back(word.data());
+  argc = static_cast<int>(wordPointers.size());
+  argv = wordPointers.data();
   const vantel::platform::extension::EntryCommandLine line{program, usage,
                                                            vantel::platform::extension::thumbnailExtension.version};
   CLI::App app;
