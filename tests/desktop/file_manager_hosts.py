@@ -24,6 +24,9 @@ WAIT_SECONDS = int(os.environ.get("VANTEL_HOSTS_WAIT", "180"))
 # A host that has made some thumbnails and no more for this long has done
 # all it will for this opening.
 QUIET_SECONDS = 30
+# Tumbler loses a thumbnail or two in most openings of a folder by Thunar
+# (see tumbler_race): a file still without one after this many is ours.
+THUNAR_OPENINGS = 6
 
 HOSTS = {
     "nautilus": ["nautilus", "--new-window"],
@@ -132,7 +135,7 @@ def run_host(host, folder, files, colours, root, opening=1):
         found = thumbnails(cache, files)
     finally:
         stop(process)
-    if opening < 4 and host == "thunar" and len(found) < len(files):
+    if opening < THUNAR_OPENINGS and host == "thunar" and len(found) < len(files):
         # Thunar asks tumbler for a file several times at once, and tumbler
         # loses some of its own saves (see tumbler_race): a user opening the
         # folder again gets the rest, and so does the test, a few times.
