@@ -23,6 +23,8 @@ test_packages=(
   python3-gi gir1.2-gnomedesktop-4.0 gir1.2-gdkpixbuf-2.0 bubblewrap tumbler dbus libgdk-pixbuf2.0-bin time
   # bench/thumbnailer_speed.py's floors (xmllint, unzip) and its private fonts (fc-cache)
   libxml2-utils unzip fontconfig
+  # the file managers that show the thumbnails, opened on a folder by the host test
+  nautilus nemo caja thunar pcmanfm-qt
   # the Debian package: checked, installed and read
   lintian man-db
   # the export checks: real parsers in node (installed from the npm registry by the test) and Python

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <optional>
 
 #include <unistd.h>
@@ -135,6 +136,44 @@ TEST(Thumbnailer, TakesFileURIsWithSpacesAndNonASCII) {
   // The default size.
   EXPECT_EQ(runProcess({thumbnailer, input, output}).status, 0);
   EXPECT_EQ(PNGFile(output).width(), 256);
+}
+
+// What each host passes: KDE Frameworks 6 a plain path as %u and any size
+// (the view's width times the screen's scale), PCManFM-Qt an output path
+// with blanks unquoted, split into several words, in a folder it made.
+TEST(Thumbnailer, TakesWhatEachHostPasses) {
+  vantel::test::TemporaryFolder folder;
+  std::filesystem::create_directory(folder.file("cache  of\tme"));
+  std::filesystem::create_directory(folder.file("cache -b"));
+  const std::string output = folder.file("cache  of\tme/thumb.png");
+  const std::string dashed = folder.file("cache -b/thumb.png");
+  const struct {
+    std::vector<std::string> arguments;  // OUT stands for the output file
+    int width;
+    std::string written;  // where the thumbnail must be, when not at OUT
+  } cases[] = {
+      {{"-s", "96", example, "OUT"}, 96, ""},
+      {{"-s", "192", example, "OUT"}, 192, ""},
+      {{"-s", "300", example, "OUT"}, 300, ""},
+      {{"-s", "128", "FILE://" + percentEncoded(example).substr(7), "OUT"}, 128, ""},
+      {{"-s", "128", example, folder.file("cache"), "of", "me/thumb.png"}, 128, ""},
+      // A word of OUTPUT that looks like an option, and an option after it.
+      {{"-s", "128", example, folder.file("cache"), "-b/thumb.png"}, 128, dashed},
+      {{example, folder.file("cache"), "-b/thumb.png", "-s", "64"}, 64, dashed},
+  };
+  for (const auto& c : cases) {
+    const std::string written = c.written.empty() ? output : c.written;
+    std::filesystem::remove(written);
+    std::vector<std::string> argv{thumbnailer};
+    for (const auto& argument : c.arguments) argv.push_back(argument == "OUT" ? output : argument);
+    const auto result = runProcess(argv);
+    const std::string what = argv[2] + " " + argv.back();
+    ASSERT_EQ(result.status, 0) << what << ": " << result.err;
+    const PNGFile png(written);
+    EXPECT_EQ(png.width(), c.width) << what;
+    EXPECT_EQ(png.height(), c.width) << what;
+  }
+  EXPECT_EQ(folder.listing(), "cache  of\tme\ncache -b\n");
 }
 
 // Inputs that are no regular file, as a palette document's name would lead
@@ -428,6 +467,47 @@ const ForeignFormat foreignFormats[] = {
 };
 
 void PrintTo(const ForeignFormat& format, std::ostream* out) { *out << format.name; }
+
+// Hosts run the thumbnailer for many files at once (tumbler from a pool of
+// threads, and Thunar asks for one file several times together): runs at
+// the same time share nothing, each draws what it draws alone, and none
+// writes a cache, a temporary file or anything but its output.
+TEST(Thumbnailer, RunsAtOnceDrawWhatEachDrawsAlone) {
+  vantel::test::TemporaryFolder folder;
+  for (const char* name : {"home", "tmp"}) std::filesystem::create_directory(folder.file(name));
+  const std::vector<std::string> environment{
+      "HOME=" + folder.file("home"), "XDG_CACHE_HOME=" + folder.file("home/.cache"), "TMPDIR=" + folder.file("tmp")};
+  std::vector<std::string> inputs{example};
+  for (const ForeignFormat& format : foreignFormats)
+    if (std::filesystem::exists(format.sample)) inputs.push_back(format.sample.string());
+  const auto output = [&](const std::string& run, std::size_t input) {
+    return folder.file(run + "-" + std::to_string(input) + ".png");
+  };
+  std::vector<std::string> alone;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const auto result = runProcess({thumbnailer, "-s", "128", inputs[i], output("alone", i)}, environment);
+    ASSERT_EQ(result.status, 0) << inputs[i] << ": " << result.err;
+    alone.push_back(vantel::test::readText(output("alone", i)));
+  }
+
+  constexpr int copies = 4;
+  std::vector<std::future<vantel::test::ProcessResult>> runs;
+  for (int copy = 0; copy < copies; ++copy)
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+      runs.push_back(std::async(std::launch::async, [&, copy, i] {
+        return runProcess({thumbnailer, "-s", "128", inputs[i], output("together" + std::to_string(copy), i)},
+                          environment);
+      }));
+  for (int copy = 0; copy < copies; ++copy) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const auto result = runs[static_cast<std::size_t>(copy) * inputs.size() + i].get();
+      EXPECT_EQ(result.status, 0) << inputs[i] << ": " << result.err;
+      EXPECT_EQ(vantel::test::readText(output("together" + std::to_string(copy), i)), alone[i]) << inputs[i];
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("home")));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("tmp")));
+}
 
 constexpr std::size_t sixteenMebibytes = std::size_t{16} << 20;
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include "vantel/platform/foundation/date.hpp"
 #include "vantel/platform/foundation/json_reader.hpp"
 #include "vantel/platform/foundation/json_writer.hpp"
+#include "vantel/platform/foundation/split_path.hpp"
 #include "vantel/platform/foundation/url.hpp"
 #include "vantel/platform/foundation/uuid.hpp"
 #include "tests/support/test_support.hpp"
@@ -117,11 +119,41 @@ TEST(URL, ParsesFileURIs) {
   EXPECT_EQ(URL::fromArgument("file:///home/me/My%20Palettes/Caf%C3%A9.color-palette")->path(),
             "/home/me/My Palettes/Caf\u00E9.color-palette");
   EXPECT_EQ(URL::fromArgument("file://localhost/tmp/a.ase")->path(), "/tmp/a.ase");
+  // Scheme and host compare without case.
+  EXPECT_EQ(URL::fromArgument("FILE:///tmp/A%20b.ase")->path(), "/tmp/A b.ase");
+  EXPECT_EQ(URL::fromArgument("File://LocalHost/tmp/a.ase")->path(), "/tmp/a.ase");
   EXPECT_EQ(URL::fromArgument("/plain/100%.ase")->path(), "/plain/100%.ase");
   EXPECT_EQ(URL::fromArgument("relative file.ase")->path(), "relative file.ase");
-  for (const char* bad :
-       {"file://host/tmp/a.ase", "file:///a%2", "file:///a%zz", "file:///a%00b", "http://x/a.ase", "file://"})
+  for (const char* bad : {"file://host/tmp/a.ase", "FILE://localhostx/a", "file:///a%2", "file:///a%zz",
+                          "file:///a%00b", "http://x/a.ase", "file://"})
     EXPECT_FALSE(URL::fromArgument(bad)) << bad;
+}
+
+// A path that a host split at blanks (PCManFM-Qt's unquoted %o) is whole
+// again where its names exist, whatever blanks they hold.
+TEST(SplitPath, RejoinsTheNamesThatExist) {
+  vantel::test::TemporaryFolder folder;
+  const std::string f = folder.path();
+  for (const char* name : {"My  Pictures", "tab\there", "a b", "a  b", "end ", "out  put.png"})
+    std::filesystem::create_directory(f + "/" + name);
+  const struct {
+    std::vector<std::string> words;
+    std::string path;
+  } cases[] = {
+      {{f + "/My", "Pictures/x.png"}, f + "/My  Pictures/x.png"},
+      {{f + "/tab", "here/x.png"}, f + "/tab\there/x.png"},
+      {{f + "/end", "/x.png"}, f + "/end /x.png"},
+      {{f + "/out", "put.png"}, f + "/out  put.png"},
+      // Nothing to go by: a name still to be written, several that fit.
+      {{f + "/new", "file", "x.png"}, f + "/new file x.png"},
+      {{f + "/a", "b/x.png"}, f + "/a b/x.png"},
+      {{f + "/My", "Pictures/new", "file.png"}, f + "/My  Pictures/new file.png"},
+      {{f + "/none/My", "Pictures/x.png"}, f + "/none/My Pictures/x.png"},
+      {{"relative", "name.png"}, "relative name.png"},
+      {{f + "/My  Pictures/x.png"}, f + "/My  Pictures/x.png"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vantel::platform::SplitPath::rejoined(c.words), c.path);
 }
 
 TEST(JSONWriter, WritesValuesCompactAndPretty) {

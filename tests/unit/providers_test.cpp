@@ -6,6 +6,8 @@
 #include "vantel/core/documents/palette_file_service.hpp"
 #include "vantel/core/documents/palette_import.hpp"
 #include "vantel/core/render/palette_preview_renderer.hpp"
+#include "vantel/core/render/picture_import.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 #include "vantel/platform/drawing/drawing_record.hpp"
 #include "vantel/quicklook/preview_provider.hpp"
 #include "tests/support/test_support.hpp"
@@ -250,6 +252,8 @@ struct ForeignFormat {
   std::string extension;
   std::filesystem::path sample;
   std::string damaged;
+  /// The thumbnail's title: the palette's own name, or the format's where the file holds none.
+  std::string title;
 };
 
 const std::filesystem::path fixtures(VANTEL_FIXTURES_DIR);
@@ -258,21 +262,26 @@ const std::filesystem::path samples = std::filesystem::path(VANTEL_SHARED_DIR) /
 const ForeignFormat foreignFormats[] = {
     // Its Lab entry shows once Lab colours are converted.
     {"ase", "ase", fixtures / "ase/mixed-models_rgb-cmyk-lab-gray.ase",
-     std::string("ASEF\0\1\0\0\0\0\0\1\0\1\0\0\0\x64", 18) + "a block of 100 bytes, cut short"},
-    {"clr_typedstream", "clr", fixtures / "clr/ts_apple-ios_calibrated-rgb.clr", "junk"},
-    {"clr_keyed", "clr", fixtures / "clr/keyed_swiftgen_rgb-srgb-white-alpha.clr", "bplist00"},
-    {"gpl", "gpl", samples / "gpl/gimp-data_Tango.gpl", "JASC-PAL\n0100\n2\n"},
-    {"aco", "aco", samples / "aco/open-color-1.6.3_v1v2.aco", std::string("\0\1\0\5", 4)},  // five colours, none there
-    {"act", "act", samples / "act/synthetic_table_772_count40_transparent5.act", std::string(10, '\0')},
-    {"soc", "soc", samples / "soc/libreoffice_standard.soc", "<?xml version=\"1.0\"?>\n<office:color-table"},
-    {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip"},
+     std::string("ASEF\0\1\0\0\0\0\0\1\0\1\0\0\0\x64", 18) + "a block of 100 bytes, cut short",
+     "Adobe swatch exchange palette"},
+    {"clr_typedstream", "clr", fixtures / "clr/ts_apple-ios_calibrated-rgb.clr", "junk", "macOS colour list"},
+    {"clr_keyed", "clr", fixtures / "clr/keyed_swiftgen_rgb-srgb-white-alpha.clr", "bplist00", "macOS colour list"},
+    {"gpl", "gpl", samples / "gpl/gimp-data_Tango.gpl", "JASC-PAL\n0100\n2\n", "Tango Icon Theme"},
+    {"aco", "aco", samples / "aco/open-color-1.6.3_v1v2.aco", std::string("\0\1\0\5", 4),  // five colours, none there
+     "Photoshop colour swatches"},
+    {"act", "act", samples / "act/synthetic_table_772_count40_transparent5.act", std::string(10, '\0'),
+     "Adobe colour table"},
+    {"soc", "soc", samples / "soc/libreoffice_standard.soc", "<?xml version=\"1.0\"?>\n<office:color-table",
+     "LibreOffice colour table"},
+    {"kpl", "kpl", samples / "kpl/catppuccin-v0.1.3_krita-written.kpl", "PK\3\4 not a zip", "Catppuccin"},
     {"swatches", "swatches", samples / "swatches/procreate-swatches_mypalette_procreate5-28-empty-slots.swatches",
-     "PK\3\4 not a zip"},
-    {"pal_jasc", "pal", fixtures / "pal/pico-8_jasc_crlf.pal", "JASC-PAL\r\n0100\r\n16\r\n0 0 0\r\n"},
-    {"pal_riff", "pal", fixtures / "pal/sweetie-16_riff.pal", std::string("RIFF\x10\0\0\0PAL data", 16)},
-    {"acb", "acb", fixtures / "acb/synthetic_lab-book_spot.acb", std::string("8BCB\0\1", 6)},
-    {"txt", "txt", fixtures / "txt/pico-8_paintnet.txt", ";paint.net Palette File\n;Palette Name: Empty\n"},
-    {"hex", "hex", fixtures / "hex/pico-8_lospec.hex", "ff0000\nnot a colour\n"},
+     "PK\3\4 not a zip", "Jaka\u015B Sa\u0142atkowa Bonanza"},
+    {"pal_jasc", "pal", fixtures / "pal/pico-8_jasc_crlf.pal", "JASC-PAL\r\n0100\r\n16\r\n0 0 0\r\n", "JASC palette"},
+    {"pal_riff", "pal", fixtures / "pal/sweetie-16_riff.pal", std::string("RIFF\x10\0\0\0PAL data", 16),
+     "RIFF palette"},
+    {"acb", "acb", fixtures / "acb/synthetic_lab-book_spot.acb", std::string("8BCB\0\1", 6), "Synthetic Lab"},
+    {"txt", "txt", fixtures / "txt/pico-8_paintnet.txt", ";paint.net Palette File\n;Palette Name: Empty\n", "PICO-8"},
+    {"hex", "hex", fixtures / "hex/pico-8_lospec.hex", "ff0000\nnot a colour\n", "HEX palette"},
 };
 
 class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
@@ -283,8 +292,8 @@ class ForeignFormats : public testing::TestWithParam<ForeignFormat> {
   }
 
   // The sample under a name of its own, and the palette import makes of it.
-  std::string copySample() const {
-    const std::string path = folder.file("Sample." + GetParam().extension);
+  std::string copySample(const std::string& baseName = "Sample") const {
+    const std::string path = folder.file(baseName + "." + GetParam().extension);
     std::filesystem::copy_file(GetParam().sample, path);
     return path;
   }
@@ -327,29 +336,57 @@ TEST_P(ForeignFormats, PreviewShowsTheImportedPalette) {
   EXPECT_EQ(recorder.operations(), rendered(palette, {640, 480}));
 }
 
-TEST_P(ForeignFormats, ThumbnailHoldsTheImportedPalette) {
+// The thumbnail's title is the palette's own name, or its format's where the
+// file holds none: never the name the host gives the file (GNOME's sandbox
+// passes a copy named gnome-desktop-file-to-thumbnail.EXT).
+TEST_P(ForeignFormats, ThumbnailHoldsTheImportedPaletteUnderItsOwnTitle) {
   VANTEL_REQUIRE_PATH(GetParam().sample);
-  const std::string path = copySample();
-  const Palette palette = imported(path);
-  ThumbnailProvider provider;
-  auto request = std::make_shared<const platform::FileThumbnailRequest>(
-      platform::FileThumbnailRequest{platform::URL::fileURL(path), {256, 128}, {16, 16}, 2});
-  std::shared_ptr<platform::ThumbnailReply> reply;
-  provider.provideThumbnail(request, [&](std::shared_ptr<platform::ThumbnailReply> r, std::optional<CocoaError> e) {
-    EXPECT_FALSE(e) << e->what();
-    reply = std::move(r);
-  });
-  ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->contextSize(), (platform::Size{256, 128}));
-
-  // Imported once: the procedure draws after the file is gone.
-  std::remove(path.c_str());
-  platform::Image image(reply->contextSize());
-  platform::DrawingRecorder recorder;
-  EXPECT_TRUE(runReply(*reply, image));
+  Palette palette = imported(copySample());
+  palette.name = GetParam().title;
   std::vector<platform::DrawingOperation> expected = rendered(palette, {256, 128});
   expected.push_back(platform::ImageOperation{platform::Rect(0, 0, 256, 128), {256, 128}});
-  EXPECT_EQ(recorder.operations(), expected);
+  for (const std::string name : {"Sample", "gnome-desktop-file-to-thumbnail"}) {
+    const std::string path = copySample(name + "-copy");
+    ThumbnailProvider provider;
+    auto request = std::make_shared<const platform::FileThumbnailRequest>(
+        platform::FileThumbnailRequest{platform::URL::fileURL(path), {256, 128}, {16, 16}, 2});
+    std::shared_ptr<platform::ThumbnailReply> reply;
+    provider.provideThumbnail(request, [&](std::shared_ptr<platform::ThumbnailReply> r, std::optional<CocoaError> e) {
+      EXPECT_FALSE(e) << e->what();
+      reply = std::move(r);
+    });
+    ASSERT_TRUE(reply) << name;
+    EXPECT_EQ(reply->contextSize(), (platform::Size{256, 128}));
+
+    // Imported once: the procedure draws after the file is gone.
+    std::remove(path.c_str());
+    platform::Image image(reply->contextSize());
+    platform::DrawingRecorder recorder;
+    EXPECT_TRUE(runReply(*reply, image));
+    EXPECT_EQ(recorder.operations(), expected) << name;
+  }
+}
+
+// A thumbnail's format title is the type's name that file managers show
+// beside the file: the comment of the MIME type whose glob is the extension,
+// or, for the two forms of .pal, whose signature the file starts with.
+TEST_P(ForeignFormats, TheFormatTitleIsTheMIMETypesComment) {
+  VANTEL_REQUIRE_PATH(GetParam().sample);
+  const std::string xml = test::readText(fixtures.parent_path().parent_path() / "data/vantel-palette.xml");
+  const std::string& extension = GetParam().extension;
+  const std::string head = test::readText(GetParam().sample).substr(0, 4);
+  std::size_t begin = std::string::npos;
+  if (extension == "pal") {
+    const auto type = xml.find(head == "RIFF" ? "\"application/x-riff-palette\"" : "\"application/x-jasc-palette\"");
+    if (type != std::string::npos) begin = xml.find("<comment>", type);
+  } else if (const auto glob = xml.find("<glob pattern=\"*." + extension + "\""); glob != std::string::npos) {
+    begin = xml.rfind("<comment>", glob);
+  }
+  if (begin == std::string::npos) GTEST_SKIP() << "." << extension << " has no desktop type of its own";
+  begin += std::string_view("<comment>").size();
+  EXPECT_EQ(PictureImport::formatTitle(extension, head), xml.substr(begin, xml.find("</comment>", begin) - begin));
+  EXPECT_EQ(PictureImport::formatTitle(platform::unicode::uppercased(extension), head),
+            PictureImport::formatTitle(extension, head));
 }
 
 TEST_P(ForeignFormats, ADamagedFileIsACorruptFile) {

@@ -53,7 +53,7 @@ void PreviewProvider::preparePreviewOfFile(const platform::URL& url, const Compl
   std::optional<ImportResult> palette;
   const bool foreign = PictureImport::isForeignFormat(url);
   try {
-    palette = foreign ? PictureImport::importForPicture(url) : decodedDocument(url);
+    palette = foreign ? PictureImport::importForPicture(url, PictureImport::Naming::baseName) : decodedDocument(url);
   } catch (const platform::CocoaError& error) {
     handler(error);
     return;
@@ -76,7 +76,7 @@ void PreviewProvider::preparePreviewOfFile(const platform::URL& url, const Compl
   setColorGridMaker([shared, url, foreign]() -> std::optional<platform::ColorGrid> {
     if (!foreign) return colorGridOf(shared);
     try {
-      auto all = PictureImport::importForPicture(url, SIZE_MAX);
+      auto all = PictureImport::importForPicture(url, PictureImport::Naming::baseName, SIZE_MAX);
       if (!all) return std::nullopt;
       return colorGridOf(std::make_shared<const ImportResult>(std::move(*all)));
     } catch (const platform::CocoaError&) {

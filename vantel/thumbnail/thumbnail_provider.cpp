@@ -20,7 +20,7 @@ void ThumbnailProvider::provideThumbnail(std::shared_ptr<const platform::FileThu
   if (PictureImport::isForeignFormat(url)) {
     std::optional<ImportResult> palette;
     try {
-      palette = PictureImport::importForPicture(url);
+      palette = PictureImport::importForPicture(url, PictureImport::Naming::formatTitle);
     } catch (const platform::CocoaError& error) {
       handler(nullptr, error);
       return;

@@ -22,6 +22,16 @@ std::optional<std::size_t> extensionDot(const std::string& path) {
   return dot;
 }
 
+// Schemes and host names compare without case (RFC 3986): FILE:///a is file:///a.
+bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
+    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -35,7 +45,7 @@ URL URL::fileURL(std::string path) { return URL(std::move(path)); }
 
 std::optional<URL> URL::fromArgument(std::string_view text) {
   constexpr std::string_view scheme = "file://";
-  if (text.size() < scheme.size() || text.substr(0, scheme.size()) != scheme) {
+  if (!startsWithIgnoringCase(text, scheme)) {
     // Any other scheme is not ours; a plain path has none.
     const auto colon = text.find(':');
     const auto slash = text.find('/');
@@ -48,7 +58,7 @@ std::optional<URL> URL::fromArgument(std::string_view text) {
   const auto slash = rest.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
   const std::string_view host = rest.substr(0, slash);
-  if (!host.empty() && host != "localhost") return std::nullopt;
+  if (!host.empty() && !(host.size() == 9 && startsWithIgnoringCase(host, "localhost"))) return std::nullopt;
   rest = rest.substr(slash);
   std::string path;
   path.reserve(rest.size());

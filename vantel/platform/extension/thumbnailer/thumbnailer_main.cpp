@@ -18,6 +18,7 @@
 #include "vantel/platform/foundation/file_error_text.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/same_file.hpp"
+#include "vantel/platform/foundation/split_path.hpp"
 
 namespace {
 
@@ -28,7 +29,8 @@ constexpr int maximumSize = vantel::platform::extension::maximumThumbnailPixels;
 constexpr const char* usage =
     "usage: vantel-thumbnailer [-s SIZE] INPUT OUTPUT\n"
     "Writes a PNG thumbnail of at most SIZE x SIZE pixels (default 256, at most 4096)\n"
-    "of the palette document INPUT (a path or a file:// URI) to OUTPUT.\n";
+    "of the palette file INPUT (a path or a file:// URI) to OUTPUT. Words after\n"
+    "INPUT are one OUTPUT path that a host split at blanks.\n";
 
 struct Arguments {
   int size = defaultSize;
@@ -49,8 +51,45 @@ std::optional<int> parseSize(std::string_view text) {
   return value;
 }
 
+// The arguments with every word after INPUT that is no option of ours moved
+// behind "--", so that a split OUTPUT whose words start with "-" (a folder
+// named "a -b") is read as OUTPUT, not refused as an unknown option. Options
+// may still follow INPUT and OUTPUT, as in any command of ours.
+std::vector<std::string> operandsLast(int argc, char** argv) {
+  std::vector<std::string> options{argv[0]}, operands;
+  bool afterInput = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") {
+      operands.insert(operands.end(), argv + i + 1, argv + argc);
+      break;
+    }
+    const bool sizeApart = word == "-s" || word == "--size";
+    const bool option = sizeApart || word.starts_with("-s") || word.starts_with("--size=") || word == "-h" ||
+                        word == "--help" || word == "--version";
+    if (option || (word.starts_with('-') && word != "-" && !afterInput)) {
+      options.emplace_back(word);
+      if (sizeApart && i + 1 < argc) options.emplace_back(argv[++i]);
+      continue;
+    }
+    afterInput = true;
+    operands.emplace_back(word);
+  }
+  // With no such word, the words stay as they came, and so do the messages about them.
+  if (std::none_of(operands.begin(), operands.end(), [](const std::string& w) { return w.starts_with('-'); }))
+    return std::vector<std::string>(argv, argv + argc);
+  options.emplace_back("--");
+  options.insert(options.end(), operands.begin(), operands.end());
+  return options;
+}
+
 // Returns the exit status for a usage error, --help or --version; nothing to go on.
 std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
+  std::vector<std::string> words = operandsLast(argc, argv);
+  std::vector<char*> wordPointers;
+  for (std::string& word : words) wordPointers.push_back(word.data());
+  argc = static_cast<int>(wordPointers.size());
+  argv = wordPointers.data();
   const vantel::platform::extension::EntryCommandLine line{program, usage,
                                                            vantel::platform::extension::thumbnailExtension.version};
   CLI::App app;
@@ -67,9 +106,14 @@ std::optional<int> parse(int argc, char** argv, Arguments& arguments) {
     if (!value) return usageError("the size must be a whole number from 1 to 4096, not \"" + sizeText + "\"");
     arguments.size = *value;
   }
-  if (positional.size() != 2) return usageError("expected INPUT and OUTPUT");
+  if (positional.size() < 2) return usageError("expected INPUT and OUTPUT");
   arguments.input = positional[0];
-  arguments.output = positional[1];
+  // PCManFM-Qt puts %o into its command line unquoted and splits the line
+  // with g_shell_parse_argv, so an output path with blanks arrives as several
+  // words: every word after INPUT is OUTPUT, its breaks resolved in the
+  // thumbnail folder the host made.
+  arguments.output =
+      vantel::platform::SplitPath::rejoined(std::vector<std::string>(positional.begin() + 1, positional.end()));
   return std::nullopt;
 }
 
