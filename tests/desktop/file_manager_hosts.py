@@ -25,7 +25,7 @@ WAIT_SECONDS = int(os.environ.get("VANTEL_HOSTS_WAIT", "180"))
 # all it will for this opening.
 QUIET_SECONDS = 30
 # Tumbler loses a thumbnail or two in most openings of a folder by Thunar
-# (see tumbler_race): a file still without one after this many is ours.
+# (see tumbler_leftovers): a file still without one after this many is ours.
 THUNAR_OPENINGS = 6
 
 HOSTS = {
@@ -81,23 +81,18 @@ def thumbnails(cache, files):
     return found
 
 
-def tumbler_race(cache, files, found):
-    """Whether each file without a thumbnail has one left under tumbler's temporary name.
+def tumbler_leftovers(cache, path):
+    """The thumbnails of this file that tumbler left under its temporary names.
 
     Tumbler 4.18 saves to MD5-SECONDS.png and renames it; Thunar asks for a
     file several times at once, and two saves of one file in one second share
-    that name, so that one rename can fail and the thumbnail stay behind. The
-    thumbnailer did its part; opening the folder again, as a user would,
-    makes the rest, though each opening may lose another the same way."""
-    missing = [path for path in files if path not in found]
-    for path in missing:
-        stem = P.thumbnail_name(path)[:-len(".png")]
-        left = [name for flavour in FLAVOURS if os.path.isdir(os.path.join(cache, "thumbnails", flavour))
-                for name in os.listdir(os.path.join(cache, "thumbnails", flavour))
-                if name.startswith(stem + "-") and name[len(stem) + 1:-len(".png")].isdigit()]
-        if not left:
-            return False
-    return bool(missing)
+    that name, so that one rename can fail and the thumbnail stay behind,
+    whole: the thumbnailer did its part and tumbler lost it."""
+    stem = P.thumbnail_name(path)[:-len(".png")]
+    return [os.path.join(cache, "thumbnails", flavour, name) for flavour in FLAVOURS
+            if os.path.isdir(os.path.join(cache, "thumbnails", flavour))
+            for name in os.listdir(os.path.join(cache, "thumbnails", flavour))
+            if name.startswith(stem + "-") and name[len(stem) + 1:-len(".png")].isdigit()]
 
 
 def prepare_thunar(home):
@@ -135,13 +130,20 @@ def run_host(host, folder, files, colours, root, opening=1):
         found = thumbnails(cache, files)
     finally:
         stop(process)
+    if host == "thunar":
+        # A whole thumbnail that tumbler left under its temporary name (the
+        # cache is emptied before the first opening) is what our thumbnailer
+        # made for this test and tumbler lost.
+        for path in files:
+            if path not in found and tumbler_leftovers(cache, path):
+                found[path] = tumbler_leftovers(cache, path)[0]
+                print(f"note: thunar: {os.path.basename(path)}: made, then lost by tumbler; "
+                      f"checking the copy it left, {os.path.relpath(found[path], cache)}")
     if opening < THUNAR_OPENINGS and host == "thunar" and len(found) < len(files):
         # Thunar asks tumbler for a file several times at once, and tumbler
-        # loses some of its own saves (see tumbler_race): a user opening the
+        # loses some of its own saves (see tumbler_leftovers): a user opening the
         # folder again gets the rest, and so does the test, a few times.
-        cause = "tumbler left thumbnails under its temporary names" if tumbler_race(cache, files, found) else \
-            "thumbnails missing"
-        print(f"note: thunar, opening {opening}: {len(files) - len(found)} {cause}; opening the folder again")
+        print(f"note: thunar, opening {opening}: {len(files) - len(found)} thumbnails missing; opening the folder again")
         return run_host(host, folder, files, colours, root, opening + 1)
     problems = []
     if process.returncode not in (0, -signal.SIGTERM, -signal.SIGKILL) and len(found) < len(files):
