@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,16 +22,17 @@ using textrendering::unitsPerPoint;
 
 struct Glyph {
   unsigned index = 0;
-  int x = 0;  // from the line's start, offset included
-  int y = 0;  // below the baseline
+  int x = 0;               // from the line's start, offset included
+  int y = 0;               // below the baseline
+  std::uint16_t face = 0;  // the system face's regular or bold weight, or a face it falls back to
 };
 
 /// One shaped line of text.
 struct Line {
   std::vector<Glyph> glyphs;
-  int width = 0;  // the sum of the rounded advances
-  int ascent = 0;
-  int descent = 0;
+  int width = 0;    // the sum of the rounded advances
+  int ascent = 0;   // of its tallest face
+  int descent = 0;  // of its deepest face
   bool bold = false;
   double pointSize = 0;
 };
@@ -40,7 +42,10 @@ struct Line {
 /// the same face: characters of one script among Latin, Greek and Cyrillic
 /// (with common punctuation, digits and combining marks), all in the face,
 /// no control, format or emoji character, and a process without a locale
-/// (the language shaping depends on is then the same). Nothing otherwise.
+/// (the language shaping depends on is then the same). Also a text of
+/// Han, Hiragana, Katakana or Hangul (with spaces and their punctuation)
+/// that Pango draws in one face it falls back to, item by item as Pango
+/// itemises it. Nothing otherwise.
 std::optional<Line> shape(std::string_view text, const Font& font);
 
 /// The most bytes of a text that wrap() breaks into lines: each line it
