@@ -183,7 +183,8 @@ TEST(DirectText, FallsBackAsPangoFallsBack) {
                                "\u3042\u30A2\u4E9C",
                                "\uAC00\uB098\uB2E4"};
   const double sizes[] = {9, 11, 14, 10.5};
-  std::uint32_t seed = 7;
+  std::uint32_t seed =
+      std::getenv("VANTEL_PARITY_SEED") ? static_cast<std::uint32_t>(std::atoi(std::getenv("VANTEL_PARITY_SEED"))) : 7;
   const auto next = [&seed](std::uint32_t below) {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) % below;
@@ -231,7 +232,6 @@ TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
       "\u6771\u4EAC \u03A9",        // Han beside Greek
       "\u6771\u4EAC\uFF08x\uFF09",  // brackets other than ASCII's beside Han
       "\u6771\u0301",               // a mark on Han
-      "DIC \u7EA2\u6885\u8272",     // two faces on a line
       "Sun \u2600\uFE0F",           // a variation selector
       "\U0001F353",
       "1\u20E3",

@@ -208,6 +208,7 @@ struct Shaper {
     hb_ot_layout_baseline_tag_t baselineTag{};
     hb_position_t baseline = 0;
     bool first = true;
+    std::uint16_t run = 0;
     for (const Item& item : items) {
       const std::size_t from = std::max(begin, item.begin), to = std::min(end, item.end);
       if (from >= to) continue;
@@ -226,6 +227,7 @@ struct Shaper {
                                               &runBaseline);
       if (first) baseline = runBaseline;
       first = false;
+      ++run;
       const int rise = static_cast<int>(runBaseline - baseline);
       std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
       hb_buffer_add_utf8(buffer.get(), text.data(), static_cast<int>(text.size()), static_cast<unsigned>(from),
@@ -245,13 +247,14 @@ struct Shaper {
       line.glyphs.reserve(line.glyphs.size() + count);
       for (unsigned i = 0; i < count; ++i) {
         line.glyphs.push_back(Glyph{infos[i].codepoint, line.width + roundedToPoints(positions[i].x_offset),
-                                    roundedToPoints(-positions[i].y_offset) + rise, item.face});
+                                    roundedToPoints(-positions[i].y_offset) + rise, item.face, run});
         line.width += roundedToPoints(positions[i].x_advance);
       }
       hb_font_extents_t extents{};
       hb_font_get_h_extents(font, &extents);
-      line.ascent = std::max(line.ascent, static_cast<int>(extents.ascender));
-      line.descent = std::max(line.descent, static_cast<int>(-extents.descender));
+      // A run moved off the line's baseline moves its extents alike.
+      line.ascent = std::max(line.ascent, static_cast<int>(extents.ascender) - rise);
+      line.descent = std::max(line.descent, static_cast<int>(-extents.descender) + rise);
     }
     return line;
   }
@@ -365,8 +368,8 @@ bool isLatinOrCjk(hb_script_t script) {
 // The items of a text with characters the system face lacks, as Pango
 // itemises it: a new item at each script run and each change of face, the
 // face of each character the first of fontconfig's list that holds it,
-// except a space, which stays in the face before it in its run (or, first
-// in its run, the face after it).
+// except a space, which goes with the character after it in its run (the
+// last spaces of a run with the character before them).
 std::optional<std::vector<Item>> fallbackItems(std::string_view text, const std::vector<char32_t>& scalars,
                                                const std::vector<std::size_t>& offsets, bool bold, int scale) {
   for (const char32_t scalar : scalars)
@@ -378,31 +381,46 @@ std::optional<std::vector<Item>> fallbackItems(std::string_view text, const std:
   const auto files = fallbackfaces::facesOf(scalars, bold, scale);
   if (!files) return std::nullopt;
   std::vector<std::optional<std::uint16_t>> faces(scalars.size());
-  for (std::size_t i = 0; i < scalars.size(); ++i)
-    if (scalars[i] != ' ') {
-      faces[i] = faceId((*files)[i]);
-      if (!faces[i]) return std::nullopt;
-    }
+  std::uint16_t spaceFace = 0;
+  for (std::size_t i = 0; i < scalars.size(); ++i) {
+    const auto id = faceId((*files)[i]);
+    if (!id) return std::nullopt;
+    if (scalars[i] != ' ')
+      faces[i] = id;
+    else
+      spaceFace = *id;
+  }
   std::vector<Item> items;
   for (std::size_t i = 0; i < scalars.size();) {
     std::size_t runEnd = i;
     while (runEnd < scalars.size() && (*scripts)[runEnd] == (*scripts)[i]) ++runEnd;
-    std::optional<std::uint16_t> current;
+    // A space takes its own face (the first that holds it) beside a
+    // character of that face in its run, else the face of the character
+    // before it in its run, first in its run the face after it.
+    std::vector<std::optional<std::uint16_t>> own(faces.begin() + static_cast<std::ptrdiff_t>(i),
+                                                  faces.begin() + static_cast<std::ptrdiff_t>(runEnd));
+    std::vector<std::optional<std::uint16_t>> after(runEnd - i), previous(runEnd - i);
+    for (std::size_t k = runEnd, seen = 0; k-- > i;) {
+      (void)seen;
+      after[k - i] =
+          k + 1 < runEnd ? (own[k + 1 - i] && scalars[k + 1] != ' ' ? own[k + 1 - i] : after[k + 1 - i]) : std::nullopt;
+    }
+    for (std::size_t k = i; k < runEnd; ++k)
+      previous[k - i] = k > i ? (scalars[k - 1] != ' ' ? own[k - 1 - i] : previous[k - 1 - i]) : std::nullopt;
     for (std::size_t k = i; k < runEnd; ++k) {
-      if (!faces[k]) {
-        if (!current) {
-          std::size_t next = k;
-          while (next < runEnd && !faces[next]) ++next;
-          if (next == runEnd) return std::nullopt;  // a run of spaces alone
-          current = faces[next];
-          items.push_back(Item{offsets[k], 0, *current, (*scripts)[i]});
-        }
-        continue;
-      }
-      if (!current || *faces[k] != *current) {
-        items.push_back(Item{offsets[k], 0, *faces[k], (*scripts)[i]});
-        current = faces[k];
-      }
+      if (scalars[k] != ' ') continue;
+      const std::uint16_t self = spaceFace;
+      if ((previous[k - i] && *previous[k - i] == self) || (after[k - i] && *after[k - i] == self))
+        faces[k] = self;
+      else
+        faces[k] = previous[k - i] ? previous[k - i] : after[k - i];
+    }
+    std::optional<std::uint16_t> before;
+    for (std::size_t k = i; k < runEnd; ++k) {
+      if (!faces[k]) faces[k] = before;
+      if (!faces[k]) return std::nullopt;  // a run of spaces alone
+      before = faces[k];
+      if (k == i || *faces[k] != items.back().face) items.push_back(Item{offsets[k], 0, *faces[k], (*scripts)[i]});
     }
     i = runEnd;
   }
@@ -458,10 +476,8 @@ std::optional<Shaper> shaperFor(std::string_view text, const Font& font) {
   }
   auto items = fallbackItems(text, all, offsets, font.bold, shaper.scale);
   if (!items) return std::nullopt;
-  // A line of two faces (Latin beside Han) does not yet come out as Pango
-  // draws it everywhere (a pixel off in some lines); it takes Pango.
   for (const Item& item : *items)
-    if (item.face != items->front().face || !shaper.addFont(item.face)) return std::nullopt;
+    if (!shaper.addFont(item.face)) return std::nullopt;
   shaper.items = std::move(*items);
   return shaper;
 }
@@ -573,6 +589,10 @@ std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, i
         characterBreak = at;
         if (lineStart[at]) wordBreak = at;
       }
+      // A word broken between its characters, or a cluster wider than the
+      // line, in a text of two faces: Pango's lines differ there (a pixel
+      // off in the parity tests); Pango takes the text.
+      if (wordBreak == 0 && shaper->fonts.size() > 1) return std::nullopt;
       end = wordBreak != 0 ? wordBreak : characterBreak;
       if (end == 0) {
         end = begin + 1;
@@ -604,10 +624,11 @@ void show(cairo_t* cr, const Line& line, double x, double baseline) {
   const textrendering::FontOptions options = textrendering::fontOptions();
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(line.glyphs.size());
-  // Each face's glyphs in a row shown together, as Pango shows an item.
+  // Each run's glyphs shown together and apart from the next run's, as
+  // Pango's renderer shows them (glyphs that overlap blend otherwise).
   for (std::size_t first = 0; first < line.glyphs.size();) {
     std::size_t last = first;
-    while (last < line.glyphs.size() && line.glyphs[last].face == line.glyphs[first].face) ++last;
+    while (last < line.glyphs.size() && line.glyphs[last].run == line.glyphs[first].run) ++last;
     const Face* shown = faceAt(line.glyphs[first].face);
     if (shown != nullptr) {
       glyphs.clear();

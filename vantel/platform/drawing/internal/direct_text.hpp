@@ -25,6 +25,7 @@ struct Glyph {
   int x = 0;               // from the line's start, offset included
   int y = 0;               // below the baseline
   std::uint16_t face = 0;  // the system face's regular or bold weight, or a face it falls back to
+  std::uint16_t run = 0;   // the item of the line it was shaped in, shown apart as Pango shows a run
 };
 
 /// One shaped line of text.
@@ -43,9 +44,9 @@ struct Line {
 /// (with common punctuation, digits and combining marks), all in the face,
 /// no control, format or emoji character, and a process without a locale
 /// (the language shaping depends on is then the same). Also a text of
-/// Han, Hiragana, Katakana or Hangul (with spaces and their punctuation)
-/// that Pango draws in one face it falls back to, item by item as Pango
-/// itemises it. Nothing otherwise.
+/// ASCII, Latin letters and Han, Hiragana, Katakana or Hangul, in the faces
+/// Pango falls back to, item by item as Pango itemises it, each item on
+/// the baseline Pango aligns it to. Nothing otherwise.
 std::optional<Line> shape(std::string_view text, const Font& font);
 
 /// The most bytes of a text that wrap() breaks into lines: each line it
@@ -61,7 +62,8 @@ std::optional<std::vector<std::size_t>> lineBreaksOf(std::string_view text);
 /// shaped, as Pango breaks it with wrapping between words and characters:
 /// at the last line break opportunity that fits, else between grapheme
 /// clusters: its first `mostLines` lines, for a text shape() takes and
-/// lineBreaksOf() knows of at most mostWrappedBytes. A line that ends in a
+/// lineBreaksOf() knows of at most mostWrappedBytes (a text of two faces
+/// only where each line ends at a line break opportunity). A line that ends in a
 /// space before the next line does not show that space. Nothing otherwise.
 std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines);
 
