@@ -272,7 +272,8 @@ constexpr Range fallbackRanges[] = {
     {0x3001, 0x3007},  // 、。〃〄々〆〇
     {0x3041, 0x3096},  // Hiragana
     {0x309D, 0x309F},  // Hiragana iteration marks
-    {0x30A1, 0x30FF},  // Katakana, ・ー
+    {0x30A1, 0x30FA},  // Katakana
+    {0x30FC, 0x30FF},  // ー and Katakana iteration marks (not ・, which other fonts hold and Pango places otherwise)
     {0x3131, 0x318E},  // Hangul compatibility jamo
     {0x3400, 0x4DBF},  // CJK extension A
     {0x4E00, 0x9FFF},  // CJK unified ideographs

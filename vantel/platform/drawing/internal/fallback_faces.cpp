@@ -38,10 +38,13 @@ struct FontSetDestroy {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDestroy>;
 
-// A font as Pango would use it, prepared, with whether it is drawn plainly.
+// A font of the sorted list; prepared as Pango would use it, with whether
+// it is drawn plainly, when a character is first drawn in it.
 struct Candidate {
-  FaceFile face;
+  FcPattern* sorted = nullptr;
   const FcCharSet* charSet = nullptr;
+  bool prepared = false;
+  FaceFile face;
   bool plain = false;
 };
 
@@ -132,30 +135,29 @@ Fontset makeFontset(bool bold, int scale) {
   }
   FcResult result = FcResultNoMatch;
   Pattern match(FcFontSetMatch(config, sets, count, set.pattern.get(), &result));
-  set.sorted.reset(FcFontSetSort(config, sets, count, set.pattern.get(), FcTrue, nullptr, &result));
+  // Untrimmed: the first font that holds a character is the same in
+  // Pango's trimmed list (a font trimmed adds no character), and trimming
+  // costs a union of character sets per font.
+  set.sorted.reset(FcFontSetSort(config, sets, count, set.pattern.get(), FcFalse, nullptr, &result));
   if (!match || !set.sorted || set.sorted->nfont == 0) return set;
-  set.candidates.push_back(candidateOf(match.get()));
-  set.candidates.front().face.pattern = match.get();
+  Candidate first = candidateOf(match.get());
+  // The match stands for the first sorted font; they must agree.
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(set.sorted->fonts[0], FC_FILE, 0, &file) != FcResultMatch ||
+      FcPatternGetInteger(set.sorted->fonts[0], FC_INDEX, 0, &index) != FcResultMatch ||
+      first.face.file != reinterpret_cast<const char*>(file) || first.face.index != index)
+    return set;
+  first.prepared = true;
+  first.face.pattern = match.get();
   set.prepared.push_back(std::move(match));
-  for (int i = 0; i < set.sorted->nfont; ++i) {
-    Pattern prepared(FcFontRenderPrepare(config, set.pattern.get(), set.sorted->fonts[i]));
-    if (!prepared) return set;
-    Candidate candidate = candidateOf(prepared.get());
-    candidate.face.pattern = prepared.get();
-    // The charset lives in the sorted font, which the set keeps.
+  set.candidates.push_back(std::move(first));
+  for (int i = 1; i < set.sorted->nfont; ++i) {
+    Candidate candidate;
+    candidate.sorted = set.sorted->fonts[i];
     FcCharSet* charSet = nullptr;
-    if (FcPatternGetCharSet(set.sorted->fonts[i], FC_CHARSET, 0, &charSet) == FcResultMatch)
-      candidate.charSet = charSet;
-    if (i == 0) {
-      // The match stands for the first sorted font; they must agree.
-      if (candidate.face.file != set.candidates.front().face.file ||
-          candidate.face.index != set.candidates.front().face.index)
-        return set;
-      set.candidates.front().charSet = candidate.charSet;
-      continue;
-    }
+    if (FcPatternGetCharSet(candidate.sorted, FC_CHARSET, 0, &charSet) == FcResultMatch) candidate.charSet = charSet;
     set.candidates.push_back(std::move(candidate));
-    set.prepared.push_back(std::move(prepared));
   }
   set.usable = true;
   return set;
@@ -173,18 +175,31 @@ std::optional<std::vector<FaceFile>> facesOf(const std::vector<char32_t>& scalar
     if (fontsets.size() >= 32) return std::nullopt;
     found = fontsets.emplace(std::pair{bold, scale}, makeFontset(bold, scale)).first;
   }
-  const Fontset& set = found->second;
+  Fontset& set = found->second;
   if (!set.usable) return std::nullopt;
   std::vector<FaceFile> faces;
   faces.reserve(scalars.size());
   for (const char32_t scalar : scalars) {
-    const Candidate* chosen = nullptr;
-    for (const Candidate& candidate : set.candidates)
+    Candidate* chosen = nullptr;
+    for (Candidate& candidate : set.candidates)
       if (candidate.charSet != nullptr && FcCharSetHasChar(candidate.charSet, scalar) == FcTrue) {
         chosen = &candidate;
         break;
       }
-    if (chosen == nullptr || !chosen->plain) return std::nullopt;
+    if (chosen == nullptr) return std::nullopt;
+    if (!chosen->prepared) {
+      Pattern prepared(FcFontRenderPrepare(configuration(), set.pattern.get(), chosen->sorted));
+      if (!prepared) return std::nullopt;
+      const FcCharSet* charSet = chosen->charSet;
+      FcPattern* sorted = chosen->sorted;
+      *chosen = candidateOf(prepared.get());
+      chosen->sorted = sorted;
+      chosen->charSet = charSet;
+      chosen->prepared = true;
+      chosen->face.pattern = prepared.get();
+      set.prepared.push_back(std::move(prepared));
+    }
+    if (!chosen->plain) return std::nullopt;
     faces.push_back(chosen->face);
   }
   return faces;
