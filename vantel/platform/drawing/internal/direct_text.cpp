@@ -215,16 +215,19 @@ struct Shaper {
       hb_font_t* font = fontOf(item.face);
       // Pango aligns each run of a line to the baseline its first run's
       // script uses (the ideographic one after Han), as each font places it.
-      hb_tag_t scriptTags[HB_OT_MAX_TAGS_PER_SCRIPT], languageTags[HB_OT_MAX_TAGS_PER_LANGUAGE];
-      unsigned scriptCount = HB_OT_MAX_TAGS_PER_SCRIPT, languageCount = HB_OT_MAX_TAGS_PER_LANGUAGE;
-      hb_ot_tags_from_script_and_language(item.script, language, &scriptCount, scriptTags, &languageCount,
-                                          languageTags);
-      const hb_tag_t scriptTag = scriptCount > 0 ? scriptTags[scriptCount - 1] : HB_OT_TAG_DEFAULT_SCRIPT;
-      const hb_tag_t languageTag = languageCount > 0 ? languageTags[languageCount - 1] : HB_OT_TAG_DEFAULT_LANGUAGE;
-      if (first) baselineTag = hb_ot_layout_get_horizontal_baseline_tag_for_script(item.script);
+      // A text of one item has nothing to align.
       hb_position_t runBaseline = 0;
-      hb_ot_layout_get_baseline_with_fallback(font, baselineTag, HB_DIRECTION_LTR, scriptTag, languageTag,
-                                              &runBaseline);
+      if (items.size() > 1) {
+        hb_tag_t scriptTags[HB_OT_MAX_TAGS_PER_SCRIPT], languageTags[HB_OT_MAX_TAGS_PER_LANGUAGE];
+        unsigned scriptCount = HB_OT_MAX_TAGS_PER_SCRIPT, languageCount = HB_OT_MAX_TAGS_PER_LANGUAGE;
+        hb_ot_tags_from_script_and_language(item.script, language, &scriptCount, scriptTags, &languageCount,
+                                            languageTags);
+        const hb_tag_t scriptTag = scriptCount > 0 ? scriptTags[scriptCount - 1] : HB_OT_TAG_DEFAULT_SCRIPT;
+        const hb_tag_t languageTag = languageCount > 0 ? languageTags[languageCount - 1] : HB_OT_TAG_DEFAULT_LANGUAGE;
+        if (first) baselineTag = hb_ot_layout_get_horizontal_baseline_tag_for_script(item.script);
+        hb_ot_layout_get_baseline_with_fallback(font, baselineTag, HB_DIRECTION_LTR, scriptTag, languageTag,
+                                                &runBaseline);
+      }
       if (first) baseline = runBaseline;
       first = false;
       ++run;
