@@ -3,6 +3,11 @@
 
   bench/thumbnailer_speed.py [--runs N] [--sample-runs N] [--no-extra-fonts]
                              [--no-samples] [--no-show] BUILD_DIR
+  bench/thumbnailer_speed.py --parity BUILD_DIR
+
+`--parity` runs only the unit tests that draw texts both without Pango and
+with it (3,000 random names) on the system's fonts and 2,000 more, so that
+a font's place in fontconfig's sorted list cannot change what is drawn.
 
 Thumbnails: `vantel-thumbnailer -s SIZE` on the Warm Sunset example against
 `gdk-pixbuf-thumbnailer -s SIZE` on a fixed 640 x 480 photo that the script
@@ -58,6 +63,7 @@ SAMPLE_SIZES = (128, 256)
 EXTRA_FONTS = 2000
 FONT_PACKAGES = ("fonts-noto-core", "fonts-noto-extra")
 FONT_DEBS = "/var/tmp/vantel-bench-font-debs"
+PARITY_ROUNDS = 3000
 FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
@@ -258,6 +264,8 @@ def with_extra_fonts(args, work):
                "--runs", str(args.runs), "--sample-runs", str(args.sample_runs)]
     if args.no_samples:
         command.append("--no-samples")
+    if args.parity:
+        command.append("--parity")
     subprocess.run([*command, args.build_dir], check=True)
 
 
@@ -276,6 +284,13 @@ def inside_extra_fonts(args, work):
     subprocess.run(["fc-cache", "-s"], check=True, stdout=subprocess.DEVNULL)
     fonts = subprocess.run(["fc-list", "--format", "%{file}\n"], check=True, capture_output=True).stdout
     label = f"{EXTRA_FONTS} more fonts ({len(fonts.splitlines())} in all)"
+    if args.parity:
+        # The texts drawn without Pango against Pango's, on these fonts.
+        print(f"\nparity of the texts drawn without Pango, {label}")
+        tests = os.path.join(args.build_dir, "tests", "vantel_unit_tests")
+        subprocess.run([tests, "--gtest_filter=DirectText.*", "--gtest_brief=1"], check=True,
+                       env={**os.environ, "VANTEL_PARITY_ROUNDS": str(PARITY_ROUNDS)})
+        return
     photo = os.path.join(work, "photo-640x480.png")
     thumbnails(args.build_dir, photo, work, args.runs, label)
     if not args.no_samples:
@@ -304,6 +319,8 @@ def main():
     parser.add_argument("--no-extra-fonts", action="store_true", help="skip the runs with 2,000 more fonts")
     parser.add_argument("--no-samples", action="store_true", help="skip the shared samples")
     parser.add_argument("--no-show", action="store_true", help="skip the show --json throughput")
+    parser.add_argument("--parity", action="store_true",
+                        help="only the parity tests of texts drawn without Pango, with 2,000 more fonts")
     parser.add_argument("--inside-extra-fonts", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if not shutil.which("gdk-pixbuf-thumbnailer"):
@@ -312,6 +329,10 @@ def main():
         sys.exit("GNU time is not installed (package time)")
     if args.inside_extra_fonts:
         inside_extra_fonts(args, args.inside_extra_fonts)
+        return
+    if args.parity:
+        with tempfile.TemporaryDirectory() as work:
+            with_extra_fonts(args, work)
         return
     with tempfile.TemporaryDirectory() as work:
         photo = os.path.join(work, "photo-640x480.png")

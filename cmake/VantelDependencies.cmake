@@ -17,9 +17,9 @@ set(VANTEL_DEPENDENCIES
     DRAWING  freetype2           libfreetype-dev
     DRAWING  harfbuzz            libharfbuzz-dev
     DRAWING  libpng              libpng-dev
+    DRAWING  fontconfig          libfontconfig-dev
     TEXT     pangocairo          libpango1.0-dev
     TEXT     pangofc             libpango1.0-dev
-    TEXT     fontconfig          libfontconfig-dev
     ZIP      libzip              libzip-dev
     XML      libxml-2.0          libxml2-dev)
 set(VANTEL_PRIVATE_GROUPS ZIP XML TEXT)

@@ -704,8 +704,9 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   vantel::test::TemporaryFolder folder;
   const std::string accented = folder.file("accented.color-palette");
-  vantel::test::writeText(accented, R"({"name": "Crème", "version": 1, "colors": [)"
-                                    R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
+  vantel::test::writeText(accented,
+                          R"({"name": "Crème", "version": 1, "colors": [)"
+                          R"({"name": "紅梅 Ωμέγα", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
   const std::string table = std::string(VANTEL_FIXTURES_DIR) + "/soc/libreoffice_libreoffice.soc";
   const std::vector<std::string> zip{"libvantel-zip.so", "libzip", "libcrypto"};
   const std::vector<std::string> xml{"libvantel-xml.so", "libxml2"};
@@ -767,8 +768,9 @@ TEST(Executables, LoadPrivateLibrariesOnlyFromTheirInstallation) {
   };
 
   const std::string accented = folder.file("accented.color-palette");
-  vantel::test::writeText(accented, R"({"name": "N", "version": 1, "colors": [)"
-                                    R"({"name": "紅梅", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
+  vantel::test::writeText(accented,
+                          R"({"name": "N", "version": 1, "colors": [)"
+                          R"({"name": "紅梅 Ωμέγα", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
   const std::string kpl = std::string(VANTEL_FIXTURES_DIR) + "/kpl/synthetic_grouped-shuffled.kpl";
   const std::string soc = std::string(VANTEL_FIXTURES_DIR) + "/soc/libreoffice_libreoffice.soc";
   const struct {

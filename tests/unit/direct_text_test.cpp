@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,85 @@ TEST(DirectText, WrapsAsPangoWraps) {
   EXPECT_GT(wrapped, 400);  // the table exercises the wrapping, not Pango alone
 }
 
+// Names of CJK palettes (Latin beside Han, kana or Hangul, which Pango
+// draws in the faces fontconfig falls back to, item by item), at a point
+// and wrapped at many widths, as a random table.
+TEST(DirectText, FallsBackAsPangoFallsBack) {
+  if (platform::fonts::configuration() == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const std::string words[] = {"\u7EA2\u6885\u8272",
+                               "\u65E5\u672C\u4F20\u7EDF\u8272",
+                               "\u685C\u8272",
+                               "\u3072\u3089\u304C\u306A",
+                               "\u30AB\u30BF\u30AB\u30CA",
+                               "\uD55C\uAD6D\uC5B4",
+                               "\u3002",
+                               "\u3001",
+                               "\u3005",
+                               "\u30FC",
+                               "\u7D05",
+                               "DIC-N701",
+                               "(Light",
+                               "Red)",
+                               "(\u7D05)",
+                               "[1]",
+                               "#E7A8B4",
+                               "Coral",
+                               "AVATAR",
+                               "Typo",
+                               "ffi",
+                               "x",
+                               "2024",
+                               "-",
+                               "/",
+                               ",",
+                               "&",
+                               "C=0,M=100",
+                               "caf\u00E9",
+                               "\u00C5ngstr\u00F6m",
+                               "\u0141\u00F3d\u017A",
+                               "DIC",
+                               "\u8272.clr",
+                               "{a}",
+                               "<b>",
+                               "\u30FB",
+                               "\u3042\u30A2\u4E9C",
+                               "\uAC00\uB098\uB2E4"};
+  const double sizes[] = {9, 11, 14, 10.5};
+  std::uint32_t seed =
+      std::getenv("VANTEL_PARITY_SEED") ? static_cast<std::uint32_t>(std::atoi(std::getenv("VANTEL_PARITY_SEED"))) : 7;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  const char* roundsText = std::getenv("VANTEL_PARITY_ROUNDS");
+  const int rounds = roundsText != nullptr ? std::atoi(roundsText) : 400;
+  int direct = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::string text = next(12) == 0 ? " " : "";
+    for (std::uint32_t word = 0, count = 1 + next(5); word < count; ++word) {
+      if (word > 0 && next(4) != 0) text += std::string(1 + (next(6) == 0), ' ');
+      text += words[next(std::size(words))];
+    }
+    if (next(8) == 0) text += " ";
+    const Font font = next(4) == 0 ? Font::boldSystemFont(sizes[next(4)]) : Font::systemFont(sizes[next(4)]);
+    const bool atPoint = next(5) == 0;
+    Placement place{next(3) == 0 ? 2.0 : 1.0, 4 + next(4) * 0.25, {}};
+    if (!atPoint) place.width = 6 + next(120) + next(4) * 0.25;
+    if (platform::directtext::shape(text, font)) ++direct;
+    const double height = next(3) == 0 ? 6 + next(30) + next(4) * 0.25 : 150;
+    const auto ours = pixels(text, font, place, height);
+    std::vector<std::uint32_t> pango;
+    {
+      PangoOnly only;
+      pango = pixels(text, font, place, height);
+    }
+    EXPECT_TRUE(ours == pango) << "\"" << text << "\" at " << font.pointSize << (font.bold ? " bold" : "") << ", scale "
+                               << place.scale << ", x " << place.x << ", width " << (place.width ? *place.width : 0)
+                               << ", height " << height;
+  }
+  EXPECT_GT(direct, rounds / 5);  // the table exercises the fallback, not Pango alone
+}
+
 TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
   if (platform::fonts::configuration() == nullptr) GTEST_SKIP() << "DejaVu Sans is not installed";
   const std::string others[] = {
@@ -147,10 +227,12 @@ TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
       "zero\u200Bwidth",
       "join\u200Dme",
       "mark\u200Eed",
-      "\u05E9\u05DC\u05D5\u05DD",  // right to left
-      "Latin and \u0393reek",      // two scripts are two items
-      "\u6771\u4EAC",              // not in the face
-      "Sun \u2600\uFE0F",          // a variation selector
+      "\u05E9\u05DC\u05D5\u05DD",   // right to left
+      "Latin and \u0393reek",       // two scripts are two items
+      "\u6771\u4EAC \u03A9",        // Han beside Greek
+      "\u6771\u4EAC\uFF08x\uFF09",  // brackets other than ASCII's beside Han
+      "\u6771\u0301",               // a mark on Han
+      "Sun \u2600\uFE0F",           // a variation selector
       "\U0001F353",
       "1\u20E3",
       "\xFF\xFE",
@@ -175,6 +257,8 @@ TEST(DirectText, LeavesToPangoWhatItWouldDrawOtherwise) {
   EXPECT_EQ(platform::directtext::wrap("Deep Red Sunset", Font::systemFont(9), 20 * 1024, 6)->size(),
             5u);  // "Sunset" is broken too
   EXPECT_FALSE(platform::directtext::shape("Warm Sunset", Font{"DejaVu Serif", 9, false}));
+  // Han and kana in the one face they fall back to, spaces included.
+  EXPECT_TRUE(platform::directtext::shape("\u7EA2\u6885\u8272 \u3072\u3089\u304C\u306A\u3002", Font::systemFont(9)));
 }
 
 // Pango takes the faces only for characters in fontconfig's character set

@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,16 +22,18 @@ using textrendering::unitsPerPoint;
 
 struct Glyph {
   unsigned index = 0;
-  int x = 0;  // from the line's start, offset included
-  int y = 0;  // below the baseline
+  int x = 0;               // from the line's start, offset included
+  int y = 0;               // below the baseline
+  std::uint16_t face = 0;  // the system face's regular or bold weight, or a face it falls back to
+  std::uint16_t run = 0;   // the item of the line it was shaped in, shown apart as Pango shows a run
 };
 
 /// One shaped line of text.
 struct Line {
   std::vector<Glyph> glyphs;
-  int width = 0;  // the sum of the rounded advances
-  int ascent = 0;
-  int descent = 0;
+  int width = 0;    // the sum of the rounded advances
+  int ascent = 0;   // of its tallest face
+  int descent = 0;  // of its deepest face
   bool bold = false;
   double pointSize = 0;
 };
@@ -40,7 +43,10 @@ struct Line {
 /// the same face: characters of one script among Latin, Greek and Cyrillic
 /// (with common punctuation, digits and combining marks), all in the face,
 /// no control, format or emoji character, and a process without a locale
-/// (the language shaping depends on is then the same). Nothing otherwise.
+/// (the language shaping depends on is then the same). Also a text of
+/// ASCII, Latin letters and Han, Hiragana, Katakana or Hangul, in the faces
+/// Pango falls back to, item by item as Pango itemises it, each item on
+/// the baseline Pango aligns it to. Nothing otherwise.
 std::optional<Line> shape(std::string_view text, const Font& font);
 
 /// The most bytes of a text that wrap() breaks into lines: each line it
@@ -56,7 +62,8 @@ std::optional<std::vector<std::size_t>> lineBreaksOf(std::string_view text);
 /// shaped, as Pango breaks it with wrapping between words and characters:
 /// at the last line break opportunity that fits, else between grapheme
 /// clusters: its first `mostLines` lines, for a text shape() takes and
-/// lineBreaksOf() knows of at most mostWrappedBytes. A line that ends in a
+/// lineBreaksOf() knows of at most mostWrappedBytes (a text of two faces
+/// only where each line ends at a line break opportunity). A line that ends in a
 /// space before the next line does not show that space. Nothing otherwise.
 std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines);
 
