@@ -31,11 +31,15 @@ inline std::string decimal(std::int64_t value) {
 /// they store as 0.8 prints as "0.8", not as 0.800000011920929 or
 /// 0.8000000119. The other formats store no opacity or a decimal text, and
 /// palette documents a double: each keeps the double's own shortest form.
-inline std::string opacityText(double opacity, std::string_view sourceFormat) {
+inline bool storesFloat32Opacity(std::string_view sourceFormat) {
   constexpr std::string_view float32Formats[] = {"CLR"};
   for (const std::string_view format : float32Formats)
-    if (sourceFormat == format) return shortest(static_cast<float>(opacity));
-  return shortest(opacity);
+    if (sourceFormat == format) return true;
+  return false;
+}
+
+inline std::string opacityText(double opacity, std::string_view sourceFormat) {
+  return storesFloat32Opacity(sourceFormat) ? shortest(static_cast<float>(opacity)) : shortest(opacity);
 }
 
 /// The opacity as the number `opacityText` prints, so that every output

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -97,8 +98,20 @@ ImportResult importFile(const std::string& file, const std::optional<std::string
     ImportResult result = importOrThrow(file, from);
     warnOfWhatWasNotRead(file, result);
     // A colour list's 32-bit opacity is the decimal it was written as, for
-    // show and for every file made from it alike.
-    for (PaletteColor& color : result.palette.colors) color.opacity = storedOpacity(color.opacity, result.sourceFormat);
+    // show and for every file made from it alike. A double's shortest text
+    // reads back as the same double, so only those formats change, and
+    // most colours share the opacity of the one before.
+    if (storesFloat32Opacity(result.sourceFormat)) {
+      double last = 1.0;
+      double stored = storedOpacity(last, result.sourceFormat);
+      for (PaletteColor& color : result.palette.colors) {
+        if (color.opacity != last || std::signbit(color.opacity) != std::signbit(last)) {
+          last = color.opacity;
+          stored = storedOpacity(last, result.sourceFormat);
+        }
+        color.opacity = stored;
+      }
+    }
     return result;
   } catch (const FileFailure&) {
     throw;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "vantel/cli/commands.hpp"
@@ -29,7 +30,14 @@ void printJSON(JSONStream& json, const std::string& file, const ImportResult& re
   json.number(decimal(result.importedCount));
   json.key("colors");
   json.beginArray();
+  // Most colours share the opacity of the one before: its text is kept.
+  double lastOpacity = 1.0;
+  std::string lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
   for (const PaletteColor& color : result.palette.colors) {
+    if (color.opacity != lastOpacity || std::signbit(color.opacity) != std::signbit(lastOpacity)) {
+      lastOpacity = color.opacity;
+      lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
+    }
     json.beginObject();
     json.key("name");
     if (color.name)
@@ -39,7 +47,7 @@ void printJSON(JSONStream& json, const std::string& file, const ImportResult& re
     json.key("hex");
     json.string(color.hex);
     json.key("opacity");
-    json.number(opacityText(color.opacity, result.sourceFormat));
+    json.number(lastOpacityText);
     json.key("colorSpace");
     json.string(color.colorSpace.rawValue());
     json.endObject();

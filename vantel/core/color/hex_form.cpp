@@ -1,5 +1,6 @@
 #include "vantel/core/color/hex_form.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -111,6 +112,11 @@ std::uint8_t channelByte(double component) {
 }  // namespace
 
 std::string normalizeHex(std::string_view text) {
+  // Readers of binary and pixel-art files hand in the normal form itself,
+  // once per colour: it is kept without the general pass.
+  if (text.size() == 7 && text[0] == '#' &&
+      std::all_of(text.begin() + 1, text.end(), [](char c) { return (c >= '0' && c <= '9') || isUpperHexLetter(c); }))
+    return std::string(text);
   std::string out;
   if (!accept(text, out)) out = fallback;
   return out;

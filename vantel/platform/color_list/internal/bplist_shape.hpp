@@ -55,6 +55,8 @@ class BplistShape {
   std::uint64_t top() const { return top_; }
   /// The number of objects in the offset table; every index is below it.
   std::uint64_t objectCount() const { return objectCount_; }
+  /// The size of the bytes the objects lie in.
+  std::size_t objectBytes() const { return objects_.size(); }
   /// The object with this index in the offset table.
   Object object(std::uint64_t index) const;
   /// The `i`-th reference of an array or set; of a dictionary, its keys

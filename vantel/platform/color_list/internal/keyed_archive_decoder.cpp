@@ -29,6 +29,9 @@ constexpr int maximumDepth = 8;
 // Distinct ICC profiles one list may open. Opening one is costly (Little
 // CMS tabulates its curves), and real lists hold one to three.
 constexpr std::size_t maximumProfiles = 16;
+// A colour object's bytes at the least: a dictionary's marker and three
+// keys and three values of one byte each.
+constexpr std::size_t smallestColorObject = 7;
 
 using Kind = BplistShape::Kind;
 using Object = BplistShape::Object;
@@ -78,6 +81,15 @@ class Archive final : public Entries {
     if (colors.count != keys.count) throw Damage{};
     // The arrays lie within the data, so their counts are bounded.
     reserve(static_cast<std::size_t>(keys.count), static_cast<std::size_t>(keys.count));
+    // Colours are kept once per colour object, however many entries share
+    // one, so the list is sized for no more than the data could hold: each
+    // is a dictionary of at least its class, its kind and its components.
+    const std::size_t colorObjects =
+        std::min<std::uint64_t>({keys.count, plist_.objectCount(), plist_.objectBytes() / smallestColorObject});
+    if (makeAll_)
+      made_.reserve(colorObjects);
+    else
+      colorObjects_.reserve(colorObjects);
     for (std::uint64_t i = 0; i < keys.count; ++i) {
       const std::uint32_t key = textNumber(resolve(plist_.reference(keys, i)));
       const std::uint64_t colorReference = plist_.reference(colors, i);
