@@ -68,7 +68,7 @@ struct Candidates {
 
 struct Fontset {
   Pattern pattern;
-  std::unique_ptr<FcFontSet, FontSetDestroy> shapeable;  // every sfnt font
+  std::unique_ptr<FcFontSet, FontSetDestroy> shapeable;  // every sfnt font, picked out when needed
   Candidate match;
   Candidates eastAsian;  // the fonts with a character of eastAsianRanges
   Candidates all;
@@ -185,10 +185,19 @@ Fontset makeFontset(bool bold, int scale) {
   FcConfig* config = configuration();
   if (config == nullptr) return set;
   set.pattern = patternFor(bold, scale);
-  set.shapeable = fontsWhere(config, sfnt);
-  FcFontSet* sets[1] = {set.shapeable.get()};
+  // The match among all fonts is the match among the sfnt ones when it is
+  // one, without a pass over all to pick those out.
+  FcFontSet* sets[2] = {FcConfigGetFonts(config, FcSetSystem), FcConfigGetFonts(config, FcSetApplication)};
+  int count = 0;
+  for (FcFontSet* fonts : sets)
+    if (fonts != nullptr) sets[count++] = fonts;
   FcResult result = FcResultNoMatch;
-  Pattern match(FcFontSetMatch(config, sets, 1, set.pattern.get(), &result));
+  Pattern match(FcFontSetMatch(config, sets, count, set.pattern.get(), &result));
+  if (match && !sfnt(match.get())) {
+    set.shapeable = fontsWhere(config, sfnt);
+    sets[0] = set.shapeable.get();
+    match.reset(FcFontSetMatch(config, sets, 1, set.pattern.get(), &result));
+  }
   if (!match) return set;
   set.match = candidateOf(match.get());
   set.match.prepared = true;
@@ -203,21 +212,24 @@ Fontset makeFontset(bool bold, int scale) {
 // Untrimmed: the first font that holds a character is the same in Pango's
 // trimmed list (a font trimmed adds no character), and trimming costs a
 // union of character sets per font.
-void makeCandidates(Fontset& set, Candidates& candidates, FcFontSet* fonts) {
+void makeCandidates(Fontset& set, Candidates& candidates, FcFontSet* fonts, bool matchFirst) {
   candidates.made = true;
   FcFontSet* sets[1] = {fonts};
   FcResult result = FcResultNoMatch;
   candidates.sorted.reset(FcFontSetSort(configuration(), sets, 1, set.pattern.get(), FcFalse, nullptr, &result));
-  if (!candidates.sorted || candidates.sorted->nfont == 0) return;
-  // The match stands for the first sorted font; they must agree.
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (FcPatternGetString(candidates.sorted->fonts[0], FC_FILE, 0, &file) != FcResultMatch ||
-      FcPatternGetInteger(candidates.sorted->fonts[0], FC_INDEX, 0, &index) != FcResultMatch ||
-      set.match.face.file != reinterpret_cast<const char*>(file) || set.match.face.index != index)
-    return;
+  if (!candidates.sorted) return;
+  if (matchFirst) {
+    // The match stands for the first sorted font; they must agree.
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (candidates.sorted->nfont == 0 ||
+        FcPatternGetString(candidates.sorted->fonts[0], FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetInteger(candidates.sorted->fonts[0], FC_INDEX, 0, &index) != FcResultMatch ||
+        set.match.face.file != reinterpret_cast<const char*>(file) || set.match.face.index != index)
+      return;
+  }
   candidates.fonts.push_back(set.match);
-  for (int i = 1; i < candidates.sorted->nfont; ++i) {
+  for (int i = matchFirst ? 1 : 0; i < candidates.sorted->nfont; ++i) {
     Candidate candidate;
     candidate.sorted = candidates.sorted->fonts[i];
     FcCharSet* charSet = nullptr;
@@ -230,23 +242,21 @@ void makeCandidates(Fontset& set, Candidates& candidates, FcFontSet* fonts) {
 // The candidates a scalar the match lacks is looked for in.
 Candidates* candidatesFor(Fontset& set, char32_t scalar) {
   if (!eastAsian(scalar)) {
-    if (!set.all.made) makeCandidates(set, set.all, set.shapeable.get());
+    if (!set.all.made) {
+      if (!set.shapeable) set.shapeable = fontsWhere(configuration(), sfnt);
+      makeCandidates(set, set.all, set.shapeable.get(), true);
+    }
     return set.all.usable ? &set.all : nullptr;
   }
   if (!set.eastAsian.made) {
-    // The match leads the sorted fonts; it is among them whether or not
-    // it holds such a character.
-    auto fonts = fontsWhere(configuration(), [&](FcPattern* font) {
+    // The match, looked at first, may be among them too: it lacks the
+    // scalars looked for, so its place does not matter.
+    auto fonts = fontsWhere(configuration(), [](FcPattern* font) {
       FcCharSet* charSet = nullptr;
-      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charSet) != FcResultMatch) return false;
-      FcChar8* file = nullptr;
-      int index = 0;
-      const bool isMatch = FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
-                           FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch &&
-                           set.match.face.file == reinterpret_cast<const char*>(file) && set.match.face.index == index;
-      return (isMatch || holdsEastAsian(charSet)) && sfnt(font);
+      return FcPatternGetCharSet(font, FC_CHARSET, 0, &charSet) == FcResultMatch && holdsEastAsian(charSet) &&
+             sfnt(font);
     });
-    makeCandidates(set, set.eastAsian, fonts.get());
+    makeCandidates(set, set.eastAsian, fonts.get(), false);
   }
   return set.eastAsian.usable ? &set.eastAsian : nullptr;
 }
