@@ -617,9 +617,7 @@ std::optional<std::vector<Line>> ShapedText::wrap(int width, std::size_t mostLin
   const auto widthOf = [&](std::size_t begin, std::size_t end) {
     return shaper.line(text, begin, trimmed(begin, end)).width;
   };
-  const auto estimate = [&](std::size_t begin, std::size_t end) {
-    return before[trimmed(begin, end)] - before[begin];
-  };
+  const auto estimate = [&](std::size_t begin, std::size_t end) { return before[trimmed(begin, end)] - before[begin]; };
   // Whether the part fits, shaped anew only where its share of the whole
   // leaves it in doubt: each line Pango tries is shaped anew.
   const auto fits = [&](std::size_t begin, std::size_t end) {

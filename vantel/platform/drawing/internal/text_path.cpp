@@ -31,8 +31,7 @@ Plan inRect(std::string_view text, const Font& font, double width, double visibl
   const double reach = (visibleHeight + textrendering::inkReach * font.pointSize) * directtext::unitsPerPoint;
   if (!(visibleHeight > 0) || !(lineHeight > 0)) return plan;
   const double inReach = std::min(std::ceil(reach / lineHeight), static_cast<double>(directtext::mostWrappedBytes));
-  if (auto lines = shaped->wrap(units, static_cast<std::size_t>(inReach)))
-    plan.lines = std::move(*lines);
+  if (auto lines = shaped->wrap(units, static_cast<std::size_t>(inReach))) plan.lines = std::move(*lines);
   return plan;
 }
 
