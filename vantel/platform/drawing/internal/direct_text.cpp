@@ -73,19 +73,24 @@ FT_Library freeType() {
   return library;
 }
 
+// A fallback face is shown as Pango's Cairo font shows it, from its
+// pattern, whose options set how its glyphs are rendered, and Cairo opens
+// its file itself; the system face is shown from a FreeType face of ours.
 Face* openFace(const char* file, int index, const void* pattern = nullptr) {
-  FT_Library library = freeType();
   FT_Face ft = nullptr;
-  if (library == nullptr || FT_New_Face(library, file, index, &ft) != 0) return nullptr;
+  if (pattern == nullptr) {
+    FT_Library library = freeType();
+    if (library == nullptr || FT_New_Face(library, file, index, &ft) != 0) return nullptr;
+  }
   hb_blob_t* blob = hb_blob_create_from_file_or_fail(file);
-  if (blob == nullptr) {
-    FT_Done_Face(ft);
+  hb_face_t* hb = blob != nullptr ? hb_face_create(blob, static_cast<unsigned>(index)) : nullptr;
+  hb_blob_destroy(blob);
+  // A file that is no font, or has no face at the index, has no glyphs.
+  if (hb == nullptr || hb_face_get_glyph_count(hb) == 0) {
+    hb_face_destroy(hb);
+    if (ft != nullptr) FT_Done_Face(ft);
     return nullptr;
   }
-  hb_face_t* hb = hb_face_create(blob, static_cast<unsigned>(index));
-  hb_blob_destroy(blob);
-  // A fallback face is shown as Pango's Cairo font shows it, from its
-  // pattern, whose options set how its glyphs are rendered.
   cairo_font_face_t* cairo =
       pattern != nullptr ? cairo_ft_font_face_create_for_pattern(static_cast<FcPattern*>(const_cast<void*>(pattern)))
                          : cairo_ft_font_face_create_for_ft_face(ft, 0);
