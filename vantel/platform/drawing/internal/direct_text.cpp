@@ -73,19 +73,24 @@ FT_Library freeType() {
   return library;
 }
 
+// A fallback face is shown as Pango's Cairo font shows it, from its
+// pattern, whose options set how its glyphs are rendered, and Cairo opens
+// its file itself; the system face is shown from a FreeType face of ours.
 Face* openFace(const char* file, int index, const void* pattern = nullptr) {
-  FT_Library library = freeType();
   FT_Face ft = nullptr;
-  if (library == nullptr || FT_New_Face(library, file, index, &ft) != 0) return nullptr;
+  if (pattern == nullptr) {
+    FT_Library library = freeType();
+    if (library == nullptr || FT_New_Face(library, file, index, &ft) != 0) return nullptr;
+  }
   hb_blob_t* blob = hb_blob_create_from_file_or_fail(file);
-  if (blob == nullptr) {
-    FT_Done_Face(ft);
+  hb_face_t* hb = blob != nullptr ? hb_face_create(blob, static_cast<unsigned>(index)) : nullptr;
+  hb_blob_destroy(blob);
+  // A file that is no font, or has no face at the index, has no glyphs.
+  if (hb == nullptr || hb_face_get_glyph_count(hb) == 0) {
+    hb_face_destroy(hb);
+    if (ft != nullptr) FT_Done_Face(ft);
     return nullptr;
   }
-  hb_face_t* hb = hb_face_create(blob, static_cast<unsigned>(index));
-  hb_blob_destroy(blob);
-  // A fallback face is shown as Pango's Cairo font shows it, from its
-  // pattern, whose options set how its glyphs are rendered.
   cairo_font_face_t* cairo =
       pattern != nullptr ? cairo_ft_font_face_create_for_pattern(static_cast<FcPattern*>(const_cast<void*>(pattern)))
                          : cairo_ft_font_face_create_for_ft_face(ft, 0);
@@ -201,7 +206,10 @@ struct Shaper {
   // The text from `begin` to `end` (bytes) shaped as Pango shapes its
   // items, each item's part apart, the rest of the text its context; the
   // line as high as its tallest face.
-  Line line(std::string_view text, std::size_t begin, std::size_t end) const {
+  // With `advances`, also each glyph's cluster (a byte offset) and
+  // rounded advance, in order.
+  Line line(std::string_view text, std::size_t begin, std::size_t end,
+            std::vector<std::pair<std::size_t, int>>* advances = nullptr) const {
     Line line;
     line.bold = bold;
     line.pointSize = static_cast<double>(scale) / unitsPerPoint;
@@ -252,6 +260,7 @@ struct Shaper {
         line.glyphs.push_back(Glyph{infos[i].codepoint, line.width + roundedToPoints(positions[i].x_offset),
                                     roundedToPoints(-positions[i].y_offset) + rise, item.face, run});
         line.width += roundedToPoints(positions[i].x_advance);
+        if (advances != nullptr) advances->emplace_back(infos[i].cluster, roundedToPoints(positions[i].x_advance));
       }
       hb_font_extents_t extents{};
       hb_font_get_h_extents(font, &extents);
@@ -548,16 +557,47 @@ bool breaksAsPango(std::string_view text) {
 
 }  // namespace
 
-std::optional<Line> shape(std::string_view text, const Font& font) {
-  const std::optional<Shaper> shaper = shaperFor(text, font);
+struct ShapedText::State {
+  std::string_view text;
+  Shaper shaper;
+  Line whole;
+  std::vector<std::pair<std::size_t, int>> advances;  // of the whole text's glyphs
+};
+
+ShapedText::ShapedText(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ShapedText::ShapedText(ShapedText&&) noexcept = default;
+ShapedText& ShapedText::operator=(ShapedText&&) noexcept = default;
+ShapedText::~ShapedText() = default;
+
+std::optional<ShapedText> ShapedText::of(std::string_view text, const Font& font) {
+  std::optional<Shaper> shaper = shaperFor(text, font);
   if (!shaper) return std::nullopt;
-  return shaper->line(text, 0, text.size());
+  auto state = std::make_unique<State>();
+  state->text = text;
+  state->shaper = std::move(*shaper);
+  state->whole = state->shaper.line(text, 0, text.size(), &state->advances);
+  return ShapedText(std::move(state));
+}
+
+const Line& ShapedText::whole() const { return state_->whole; }
+
+std::optional<Line> shape(std::string_view text, const Font& font) {
+  std::optional<ShapedText> shaped = ShapedText::of(text, font);
+  if (!shaped) return std::nullopt;
+  return shaped->whole();
 }
 
 std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines) {
   if (text.size() > mostWrappedBytes) return std::nullopt;
-  const std::optional<Shaper> shaper = shaperFor(text, font);
-  if (!shaper) return std::nullopt;
+  const std::optional<ShapedText> shaped = ShapedText::of(text, font);
+  if (!shaped) return std::nullopt;
+  return shaped->wrap(width, mostLines);
+}
+
+std::optional<std::vector<Line>> ShapedText::wrap(int width, std::size_t mostLines) const {
+  const std::string_view text = state_->text;
+  const Shaper& shaper = state_->shaper;
+  if (text.size() > mostWrappedBytes) return std::nullopt;
   const std::optional<std::vector<std::size_t>> lineBreaks = lineBreaksOf(text);
   if (!lineBreaks) return std::nullopt;
   // Byte offsets that begin a grapheme cluster or a possible line.
@@ -566,44 +606,66 @@ std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, i
     clusterStart[static_cast<std::size_t>(cluster.data() - text.data())] = true;
   for (const std::size_t at : *lineBreaks) lineStart[at] = true;
   clusterStart[text.size()] = true;  // the end of the last cluster
+  // The width of the whole text's glyphs before each byte offset: a part's
+  // share of the whole, which its own shaping differs from only at its two
+  // ends (a kerning pair, a ligature cut there), each by less than an em.
+  std::vector<int> before(text.size() + 1, 0);
+  for (const auto& [cluster, advance] : state_->advances)
+    if (cluster < text.size()) before[cluster + 1] += advance;
+  for (std::size_t at = 1; at <= text.size(); ++at) before[at] += before[at - 1];
+  const int slack = shaper.scale;
   // A line is measured without the one space it may end in, which it
   // shows as nothing.
-  const auto widthOf = [&](std::size_t begin, std::size_t end) {
-    if (end > begin && text[end - 1] == ' ') --end;
-    return shaper->line(text, begin, end).width;
+  const auto trimmed = [&](std::size_t begin, std::size_t end) {
+    return end > begin && text[end - 1] == ' ' ? end - 1 : end;
   };
-  // Past this much more than the width no longer beginning fits: a glyph
-  // more never takes back more than an em (kerning, a ligature, the space
-  // left out). So a line costs what its width holds, not the text.
-  const int beyond = width + 4 * shaper->scale;
+  const auto widthOf = [&](std::size_t begin, std::size_t end) {
+    return shaper.line(text, begin, trimmed(begin, end)).width;
+  };
+  const auto estimate = [&](std::size_t begin, std::size_t end) { return before[trimmed(begin, end)] - before[begin]; };
+  // Whether the part fits, shaped anew only where its share of the whole
+  // leaves it in doubt: each line Pango tries is shaped anew.
+  const auto fits = [&](std::size_t begin, std::size_t end) {
+    const int share = estimate(begin, end);
+    if (share + slack <= width) return true;
+    if (share - slack > width) return false;
+    return widthOf(begin, end) <= width;
+  };
   std::vector<Line> lines;
+  std::vector<std::size_t> places;
   for (std::size_t begin = 0; begin < text.size() && lines.size() < mostLines;) {
     std::size_t end = 0;
-    if (widthOf(begin, text.size()) <= width) {
+    if (fits(begin, text.size())) {
       end = text.size();
     } else {
       // The last line break that fits, else the last place between
-      // grapheme clusters that fits, else one cluster.
-      std::size_t wordBreak = 0, characterBreak = 0;
+      // grapheme clusters that fits, else one cluster. Past the places
+      // whose share is over the width by more than the slack none fits,
+      // so a line costs what its width holds, not the text; from there
+      // down to the first line break that fits.
+      places.clear();
       for (std::size_t at = begin + 1; at < text.size(); ++at) {
         if (!clusterStart[at]) continue;
-        const int measured = widthOf(begin, at);
-        if (measured > beyond) break;
-        if (measured > width) continue;
-        characterBreak = at;
-        if (lineStart[at]) wordBreak = at;
+        if (estimate(begin, at) - slack > width) break;
+        places.push_back(at);
+      }
+      std::size_t wordBreak = 0, characterBreak = 0;
+      for (auto place = places.rbegin(); place != places.rend() && wordBreak == 0; ++place) {
+        if (!fits(begin, *place)) continue;
+        if (characterBreak == 0) characterBreak = *place;
+        if (lineStart[*place]) wordBreak = *place;
       }
       // A word broken between its characters, or a cluster wider than the
       // line, in a text of two faces: Pango's lines differ there (a pixel
       // off in the parity tests); Pango takes the text.
-      if (wordBreak == 0 && shaper->fonts.size() > 1) return std::nullopt;
+      if (wordBreak == 0 && shaper.fonts.size() > 1) return std::nullopt;
       end = wordBreak != 0 ? wordBreak : characterBreak;
       if (end == 0) {
         end = begin + 1;
         while (!clusterStart[end]) ++end;
       }
     }
-    Line line = shaper->line(text, begin, end);
+    Line line = shaper.line(text, begin, end);
     if (end < text.size() && text[end - 1] == ' ') line.glyphs.pop_back();
     lines.push_back(std::move(line));
     begin = end;

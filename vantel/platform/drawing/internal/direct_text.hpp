@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,27 @@ std::optional<std::vector<std::size_t>> lineBreaksOf(std::string_view text);
 /// only where each line ends at a line break opportunity). A line that ends in a
 /// space before the next line does not show that space. Nothing otherwise.
 std::optional<std::vector<Line>> wrap(std::string_view text, const Font& font, int width, std::size_t mostLines);
+
+/// A text shape() takes, shaped whole, kept to be wrapped at a width
+/// without shaping it whole again. It refers to the text, which must
+/// outlive it.
+class ShapedText {
+ public:
+  static std::optional<ShapedText> of(std::string_view text, const Font& font);
+  ShapedText(ShapedText&&) noexcept;
+  ShapedText& operator=(ShapedText&&) noexcept;
+  ~ShapedText();
+
+  /// The text on one line, as shape() gives it.
+  const Line& whole() const;
+  /// The text wrapped at `width`, as wrap() gives it.
+  std::optional<std::vector<Line>> wrap(int width, std::size_t mostLines) const;
+
+ private:
+  struct State;
+  explicit ShapedText(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
 
 /// Whether shape() and wrap() shape at all; off, every text takes Pango, so that
 /// the two ways can be compared.

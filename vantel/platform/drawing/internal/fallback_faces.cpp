@@ -3,7 +3,9 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,14 +52,62 @@ struct Candidate {
 
 // The fonts Pango's fontset tries in order: fontconfig's match first, then
 // the sorted list after its first (which is that match), from the fonts
-// HarfBuzz can shape (sfnt: TrueType and CFF).
+// HarfBuzz can shape (sfnt: TrueType and CFF). Sorting every font costs
+// more than the rest of a picture once many fonts are installed, so the
+// characters most texts fall back for (Han, kana, Hangul) look among the
+// fonts that hold any of them alone, sorted alike: the first of those that
+// holds a character is the first of all that does, as the sort ranks a
+// font by the pattern alone and keeps equal ones in the fonts' order. Any
+// other character looks in the list of all, sorted when first needed.
+struct Candidates {
+  std::unique_ptr<FcFontSet, FontSetDestroy> sorted;
+  std::vector<Candidate> fonts;  // the match, then the sorted fonts after it
+  bool made = false;
+  bool usable = false;
+};
+
 struct Fontset {
   Pattern pattern;
-  std::unique_ptr<FcFontSet, FontSetDestroy> sorted;
-  std::vector<Candidate> candidates;
+  std::unique_ptr<FcFontSet, FontSetDestroy> shapeable;  // every sfnt font, picked out when needed
+  Candidate match;
+  Candidates eastAsian;  // the fonts with a character of eastAsianRanges
+  Candidates all;
   std::vector<Pattern> prepared;  // the candidates' patterns
   bool usable = false;
 };
+
+struct Range {
+  FcChar32 first, last;
+};
+// Whole blocks: CJK symbols and punctuation, kana, Hangul compatibility
+// jamo, CJK extension A and unified ideographs, Hangul syllables.
+constexpr Range eastAsianRanges[] = {
+    {0x3000, 0x30FF}, {0x3130, 0x318F}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7AF},
+};
+
+bool eastAsian(char32_t scalar) {
+  for (const Range& range : eastAsianRanges)
+    if (scalar >= range.first && scalar <= range.last) return true;
+  return false;
+}
+
+// Whether a font holds a character of eastAsianRanges, read page by page
+// (256 characters a page), so a font costs its pages, not the ranges.
+bool holdsEastAsian(const FcCharSet* charSet) {
+  FcChar32 map[FC_CHARSET_MAP_SIZE];
+  FcChar32 next = 0;
+  for (FcChar32 base = FcCharSetFirstPage(charSet, map, &next); base != FC_CHARSET_DONE;
+       base = FcCharSetNextPage(charSet, map, &next)) {
+    if (base > eastAsianRanges[std::size(eastAsianRanges) - 1].last) return false;
+    for (const Range& range : eastAsianRanges) {
+      if (range.last < base || range.first > base + 255) continue;
+      const FcChar32 from = std::max(range.first, base) - base, to = std::min(range.last, base + 255) - base;
+      for (FcChar32 bit = from; bit <= to; ++bit)
+        if ((map[bit / 32] >> (bit % 32)) & 1) return true;
+    }
+  }
+  return false;
+}
 
 bool sfnt(FcPattern* font) {
   FcChar8* format = nullptr;
@@ -113,54 +163,102 @@ Pattern patternFor(bool bold, int scale) {
   return pattern;
 }
 
+// The fonts of both of the configuration's sets that pass `keep`, in
+// their order, referenced.
+template <typename Keep>
+std::unique_ptr<FcFontSet, FontSetDestroy> fontsWhere(FcConfig* config, Keep keep) {
+  std::unique_ptr<FcFontSet, FontSetDestroy> kept(FcFontSetCreate());
+  for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
+    FcFontSet* fonts = FcConfigGetFonts(config, name);
+    if (fonts == nullptr) continue;
+    for (int i = 0; i < fonts->nfont; ++i)
+      if (keep(fonts->fonts[i])) {
+        FcPatternReference(fonts->fonts[i]);
+        FcFontSetAdd(kept.get(), fonts->fonts[i]);
+      }
+  }
+  return kept;
+}
+
 Fontset makeFontset(bool bold, int scale) {
   Fontset set;
   FcConfig* config = configuration();
   if (config == nullptr) return set;
   set.pattern = patternFor(bold, scale);
-  FcFontSet* all[2] = {FcConfigGetFonts(config, FcSetSystem), FcConfigGetFonts(config, FcSetApplication)};
-  std::unique_ptr<FcFontSet, FontSetDestroy> filtered[2];
-  FcFontSet* sets[2];
+  // The match among all fonts is the match among the sfnt ones when it is
+  // one, without a pass over all to pick those out.
+  FcFontSet* sets[2] = {FcConfigGetFonts(config, FcSetSystem), FcConfigGetFonts(config, FcSetApplication)};
   int count = 0;
-  for (FcFontSet* fonts : all) {
-    if (fonts == nullptr) continue;
-    filtered[count].reset(FcFontSetCreate());
-    for (int i = 0; i < fonts->nfont; ++i)
-      if (sfnt(fonts->fonts[i])) {
-        FcPatternReference(fonts->fonts[i]);
-        FcFontSetAdd(filtered[count].get(), fonts->fonts[i]);
-      }
-    sets[count] = filtered[count].get();
-    ++count;
-  }
+  for (FcFontSet* fonts : sets)
+    if (fonts != nullptr) sets[count++] = fonts;
   FcResult result = FcResultNoMatch;
   Pattern match(FcFontSetMatch(config, sets, count, set.pattern.get(), &result));
-  // Untrimmed: the first font that holds a character is the same in
-  // Pango's trimmed list (a font trimmed adds no character), and trimming
-  // costs a union of character sets per font.
-  set.sorted.reset(FcFontSetSort(config, sets, count, set.pattern.get(), FcFalse, nullptr, &result));
-  if (!match || !set.sorted || set.sorted->nfont == 0) return set;
-  Candidate first = candidateOf(match.get());
-  // The match stands for the first sorted font; they must agree.
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (FcPatternGetString(set.sorted->fonts[0], FC_FILE, 0, &file) != FcResultMatch ||
-      FcPatternGetInteger(set.sorted->fonts[0], FC_INDEX, 0, &index) != FcResultMatch ||
-      first.face.file != reinterpret_cast<const char*>(file) || first.face.index != index)
-    return set;
-  first.prepared = true;
-  first.face.pattern = match.get();
-  set.prepared.push_back(std::move(match));
-  set.candidates.push_back(std::move(first));
-  for (int i = 1; i < set.sorted->nfont; ++i) {
-    Candidate candidate;
-    candidate.sorted = set.sorted->fonts[i];
-    FcCharSet* charSet = nullptr;
-    if (FcPatternGetCharSet(candidate.sorted, FC_CHARSET, 0, &charSet) == FcResultMatch) candidate.charSet = charSet;
-    set.candidates.push_back(std::move(candidate));
+  if (match && !sfnt(match.get())) {
+    set.shapeable = fontsWhere(config, sfnt);
+    sets[0] = set.shapeable.get();
+    match.reset(FcFontSetMatch(config, sets, 1, set.pattern.get(), &result));
   }
+  if (!match) return set;
+  set.match = candidateOf(match.get());
+  set.match.prepared = true;
+  set.match.face.pattern = match.get();
+  set.prepared.push_back(std::move(match));
   set.usable = true;
   return set;
+}
+
+// The candidates from `fonts`, sorted for the pattern: the match first,
+// which must be the first sorted font, then the sorted fonts after it.
+// Untrimmed: the first font that holds a character is the same in Pango's
+// trimmed list (a font trimmed adds no character), and trimming costs a
+// union of character sets per font.
+void makeCandidates(Fontset& set, Candidates& candidates, FcFontSet* fonts, bool matchFirst) {
+  candidates.made = true;
+  FcFontSet* sets[1] = {fonts};
+  FcResult result = FcResultNoMatch;
+  candidates.sorted.reset(FcFontSetSort(configuration(), sets, 1, set.pattern.get(), FcFalse, nullptr, &result));
+  if (!candidates.sorted) return;
+  if (matchFirst) {
+    // The match stands for the first sorted font; they must agree.
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (candidates.sorted->nfont == 0 ||
+        FcPatternGetString(candidates.sorted->fonts[0], FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetInteger(candidates.sorted->fonts[0], FC_INDEX, 0, &index) != FcResultMatch ||
+        set.match.face.file != reinterpret_cast<const char*>(file) || set.match.face.index != index)
+      return;
+  }
+  candidates.fonts.push_back(set.match);
+  for (int i = matchFirst ? 1 : 0; i < candidates.sorted->nfont; ++i) {
+    Candidate candidate;
+    candidate.sorted = candidates.sorted->fonts[i];
+    FcCharSet* charSet = nullptr;
+    if (FcPatternGetCharSet(candidate.sorted, FC_CHARSET, 0, &charSet) == FcResultMatch) candidate.charSet = charSet;
+    candidates.fonts.push_back(std::move(candidate));
+  }
+  candidates.usable = true;
+}
+
+// The candidates a scalar the match lacks is looked for in.
+Candidates* candidatesFor(Fontset& set, char32_t scalar) {
+  if (!eastAsian(scalar)) {
+    if (!set.all.made) {
+      if (!set.shapeable) set.shapeable = fontsWhere(configuration(), sfnt);
+      makeCandidates(set, set.all, set.shapeable.get(), true);
+    }
+    return set.all.usable ? &set.all : nullptr;
+  }
+  if (!set.eastAsian.made) {
+    // The match, looked at first, may be among them too: it lacks the
+    // scalars looked for, so its place does not matter.
+    auto fonts = fontsWhere(configuration(), [](FcPattern* font) {
+      FcCharSet* charSet = nullptr;
+      return FcPatternGetCharSet(font, FC_CHARSET, 0, &charSet) == FcResultMatch && holdsEastAsian(charSet) &&
+             sfnt(font);
+    });
+    makeCandidates(set, set.eastAsian, fonts.get(), false);
+  }
+  return set.eastAsian.usable ? &set.eastAsian : nullptr;
 }
 
 }  // namespace
@@ -181,11 +279,15 @@ std::optional<std::vector<FaceFile>> facesOf(const std::vector<char32_t>& scalar
   faces.reserve(scalars.size());
   for (const char32_t scalar : scalars) {
     Candidate* chosen = nullptr;
-    for (Candidate& candidate : set.candidates)
-      if (candidate.charSet != nullptr && FcCharSetHasChar(candidate.charSet, scalar) == FcTrue) {
-        chosen = &candidate;
-        break;
-      }
+    if (set.match.charSet != nullptr && FcCharSetHasChar(set.match.charSet, scalar) == FcTrue) {
+      chosen = &set.match;
+    } else if (Candidates* candidates = candidatesFor(set, scalar)) {
+      for (Candidate& candidate : candidates->fonts)
+        if (candidate.charSet != nullptr && FcCharSetHasChar(candidate.charSet, scalar) == FcTrue) {
+          chosen = &candidate;
+          break;
+        }
+    }
     if (chosen == nullptr) return std::nullopt;
     if (!chosen->prepared) {
       Pattern prepared(FcFontRenderPrepare(configuration(), set.pattern.get(), chosen->sorted));

@@ -19,19 +19,19 @@ Plan atPoint(std::string_view text, const Font& font) {
 // show).
 Plan inRect(std::string_view text, const Font& font, double width, double visibleHeight) {
   Plan plan;
-  auto line = directtext::shape(text, font);
-  if (!line) return plan;
+  const auto shaped = directtext::ShapedText::of(text, font);
+  if (!shaped) return plan;
+  const directtext::Line& line = shaped->whole();
   const int units = static_cast<int>(width * directtext::unitsPerPoint);
-  if (line->width <= units) {
-    plan.lines.push_back(std::move(*line));
+  if (line.width <= units) {
+    plan.lines.push_back(line);
     return plan;
   }
-  const int lineHeight = line->ascent + line->descent;
+  const int lineHeight = line.ascent + line.descent;
   const double reach = (visibleHeight + textrendering::inkReach * font.pointSize) * directtext::unitsPerPoint;
   if (!(visibleHeight > 0) || !(lineHeight > 0)) return plan;
   const double inReach = std::min(std::ceil(reach / lineHeight), static_cast<double>(directtext::mostWrappedBytes));
-  if (auto lines = directtext::wrap(text, font, units, static_cast<std::size_t>(inReach)))
-    plan.lines = std::move(*lines);
+  if (auto lines = shaped->wrap(units, static_cast<std::size_t>(inReach))) plan.lines = std::move(*lines);
   return plan;
 }
 
