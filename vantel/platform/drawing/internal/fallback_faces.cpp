@@ -98,6 +98,7 @@ bool holdsEastAsian(const FcCharSet* charSet) {
   FcChar32 next = 0;
   for (FcChar32 base = FcCharSetFirstPage(charSet, map, &next); base != FC_CHARSET_DONE;
        base = FcCharSetNextPage(charSet, map, &next)) {
+    if (base + 255 < eastAsianRanges[0].first) continue;
     if (base > eastAsianRanges[std::size(eastAsianRanges) - 1].last) return false;
     for (const Range& range : eastAsianRanges) {
       if (range.last < base || range.first > base + 255) continue;
