@@ -98,6 +98,7 @@ bool holdsEastAsian(const FcCharSet* charSet) {
   FcChar32 next = 0;
   for (FcChar32 base = FcCharSetFirstPage(charSet, map, &next); base != FC_CHARSET_DONE;
        base = FcCharSetNextPage(charSet, map, &next)) {
+    if (base + 255 < eastAsianRanges[0].first) continue;
     if (base > eastAsianRanges[std::size(eastAsianRanges) - 1].last) return false;
     for (const Range& range : eastAsianRanges) {
       if (range.last < base || range.first > base + 255) continue;
@@ -180,6 +181,53 @@ std::unique_ptr<FcFontSet, FontSetDestroy> fontsWhere(FcConfig* config, Keep kee
   return kept;
 }
 
+// Whether fontconfig may take two family names for one: it compares them
+// without spaces and case. A name with a byte past ASCII, which its case
+// folding may bring to ASCII, may always be the same.
+bool maySameFamily(const char* a, const char* b) {
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+  for (;; ++a, ++b) {
+    while (*a == ' ') ++a;
+    while (*b == ' ') ++b;
+    const auto x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+    if (x >= 0x80 || y >= 0x80) return true;
+    if (lower(x) != lower(y)) return false;
+    if (x == 0) return true;
+  }
+}
+
+// The fonts among which the match is, when they can be told without
+// scoring every font: fontconfig ranks fonts first by file, format,
+// variable, scalable, colour, foundry and character set, then by the
+// families bound strongly. A pattern without the first (variable as "do
+// not care" ranks all alike) whose first family is bound strongly ranks
+// every font of that family before every other, so when one is installed
+// the match is the first best of them, in the fonts' order as fontconfig
+// keeps it. Nothing otherwise.
+std::unique_ptr<FcFontSet, FontSetDestroy> matchCandidates(FcConfig* config, FcPattern* pattern) {
+  FcValue value;
+  for (const char* object : {FC_FILE, FC_FONTFORMAT, FC_SCALABLE, FC_COLOR, FC_FOUNDRY, FC_CHARSET})
+    if (FcPatternGet(pattern, object, 0, &value) != FcResultNoMatch) return nullptr;
+  const FcResult variable = FcPatternGet(pattern, FC_VARIABLE, 0, &value);
+  if (variable != FcResultNoMatch &&
+      (variable != FcResultMatch || value.type != FcTypeBool || value.u.b != FcDontCare ||
+       FcPatternGet(pattern, FC_VARIABLE, 1, &value) != FcResultNoId))
+    return nullptr;
+  FcValueBinding binding = FcValueBindingWeak;
+  if (FcPatternGetWithBinding(pattern, FC_FAMILY, 0, &value, &binding) != FcResultMatch || value.type != FcTypeString ||
+      binding != FcValueBindingStrong)
+    return nullptr;
+  const char* family = reinterpret_cast<const char*>(value.u.s);
+  auto fonts = fontsWhere(config, [family](FcPattern* font) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+      if (maySameFamily(family, reinterpret_cast<const char*>(name))) return true;
+    return false;
+  });
+  if (fonts->nfont == 0) return nullptr;
+  return fonts;
+}
+
 Fontset makeFontset(bool bold, int scale) {
   Fontset set;
   FcConfig* config = configuration();
@@ -191,6 +239,11 @@ Fontset makeFontset(bool bold, int scale) {
   int count = 0;
   for (FcFontSet* fonts : sets)
     if (fonts != nullptr) sets[count++] = fonts;
+  const auto family = matchCandidates(config, set.pattern.get());
+  if (family) {
+    sets[0] = family.get();
+    count = 1;
+  }
   FcResult result = FcResultNoMatch;
   Pattern match(FcFontSetMatch(config, sets, count, set.pattern.get(), &result));
   if (match && !sfnt(match.get())) {
