@@ -30,6 +30,9 @@ void printJSON(JSONStream& json, const std::string& file, const ImportResult& re
   json.number(decimal(result.importedCount));
   json.key("colors");
   json.beginArray();
+  static constexpr std::string_view keys[] = {"name", "hex", "opacity", "colorSpace"};
+  const JSONStream::ObjectLayout layout = json.elementLayout(keys);
+  using Value = JSONStream::Value;
   // Most colours share the opacity of the one before: its text is kept.
   double lastOpacity = 1.0;
   std::string lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
@@ -38,19 +41,13 @@ void printJSON(JSONStream& json, const std::string& file, const ImportResult& re
       lastOpacity = color.opacity;
       lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
     }
-    json.beginObject();
-    json.key("name");
-    if (color.name)
-      json.string(*color.name);
-    else
-      json.null();
-    json.key("hex");
-    json.string(color.hex);
-    json.key("opacity");
-    json.number(lastOpacityText);
-    json.key("colorSpace");
-    json.string(color.colorSpace.rawValue());
-    json.endObject();
+    const Value values[] = {
+        color.name ? Value{Value::Kind::string, *color.name} : Value{Value::Kind::null, {}},
+        {Value::Kind::string, color.hex},
+        {Value::Kind::number, lastOpacityText},
+        {Value::Kind::string, color.colorSpace.rawValue()},
+    };
+    json.element(layout, values);
   }
   json.endArray();
   json.endObject();
