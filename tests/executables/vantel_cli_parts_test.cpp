@@ -182,12 +182,12 @@ TEST(VantelCLIParts, TheJSONStreamLaysOutAsThePlatformWriter) {
 // first in their array and after another, nested deeper, and without keys.
 TEST(VantelCLIParts, TheJSONStreamLaysOutElementsAsThePlatformWriter) {
   using platform::JSONValue;
-  const JSONValue value = JSONValue::Object{
-      {"colors", JSONValue::Array{
-                     JSONValue::Object{{"a/b", "x\"y"}, {"n", nullptr}, {"v", std::int64_t{1}}},
-                     JSONValue::Object{{"a/b", "Caf\u00E9"}, {"n", "\x7F"}, {"v", std::int64_t{2}}},
-                     JSONValue::Array{JSONValue::Object{}, JSONValue::Object{}},
-                 }}};
+  const JSONValue value =
+      JSONValue::Object{{"colors", JSONValue::Array{
+                                       JSONValue::Object{{"a/b", "x\"y"}, {"n", nullptr}, {"v", std::int64_t{1}}},
+                                       JSONValue::Object{{"a/b", "Caf\u00E9"}, {"n", "\x7F"}, {"v", std::int64_t{2}}},
+                                       JSONValue::Array{JSONValue::Object{}, JSONValue::Object{}},
+                                   }}};
   const std::string streamed = written([](std::FILE* out) {
     using Value = cli::JSONStream::Value;
     cli::JSONStream json(out);
