@@ -196,10 +196,10 @@ TEST(VantelCLIParts, TheJSONStreamLaysOutElementsAsThePlatformWriter) {
     json.beginArray();
     static constexpr std::string_view keys[] = {"a/b", "n", "v"};
     const auto layout = json.elementLayout(keys);
-    const Value first[] = {{Value::Kind::string, "x\"y"}, {Value::Kind::null, {}}, {Value::Kind::number, "1"}};
+    const Value first[] = {{Value::Kind::string, "x\"y"}, {Value::Kind::null, {}}, {Value::Kind::json, "1"}};
     json.element(layout, first);
     const Value second[] = {
-        {Value::Kind::string, "Caf\u00E9"}, {Value::Kind::string, "\x7F"}, {Value::Kind::number, "2"}};
+        {Value::Kind::string, "Caf\u00E9"}, {Value::Kind::string, "\x7F"}, {Value::Kind::json, "2"}};
     json.element(layout, second);
     json.beginArray();
     const auto empty = json.elementLayout({});

@@ -101,10 +101,16 @@ void JSONStream::element(const ObjectLayout& layout, std::span<const Value> valu
     switch (value.kind) {
       case Value::Kind::string: escaped(value.text); break;
       case Value::Kind::null: buffer_.append("null"); break;
-      case Value::Kind::number: buffer_.append(value.text); break;
+      case Value::Kind::json: buffer_.append(value.text); break;
     }
   }
   put(layout.close_);
+}
+
+std::string JSONStream::quoted(std::string_view text) {
+  if (writtenAsItIs(text)) return '"' + std::string(text) + '"';
+  const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(text)));
+  return std::string(encoded.begin(), encoded.end());
 }
 
 void JSONStream::escaped(std::string_view text) {

@@ -29,14 +29,16 @@ class JSONStream {
   void null() { raw("null"); }
   /// A number already in JSON's form.
   void number(std::string_view text) { raw(text); }
+  /// The text of a string as `string` writes it.
+  static std::string quoted(std::string_view text);
   /// Ends the text with a line break and hands everything to the stream.
   void endLine();
 
   /// A member's value in an object written by `element`.
   struct Value {
-    enum class Kind { string, null, number };
+    enum class Kind { string, null, json };
     Kind kind;
-    std::string_view text;  // a string to escape, or a number in JSON's form
+    std::string_view text;  // a string to escape, or a value already in JSON's form
   };
 
   /// The text between the values of objects of the same keys, as elements

@@ -36,16 +36,23 @@ void printJSON(JSONStream& json, const std::string& file, const ImportResult& re
   // Most colours share the opacity of the one before: its text is kept.
   double lastOpacity = 1.0;
   std::string lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
+  // And the colour space of the one before, so its text is quoted once.
+  PaletteColorSpace lastSpace = PaletteColorSpace::srgb;
+  std::string lastSpaceText = JSONStream::quoted(lastSpace.rawValue());
   for (const PaletteColor& color : result.palette.colors) {
     if (color.opacity != lastOpacity || std::signbit(color.opacity) != std::signbit(lastOpacity)) {
       lastOpacity = color.opacity;
       lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
     }
+    if (color.colorSpace != lastSpace) {
+      lastSpace = color.colorSpace;
+      lastSpaceText = JSONStream::quoted(lastSpace.rawValue());
+    }
     const Value values[] = {
         color.name ? Value{Value::Kind::string, *color.name} : Value{Value::Kind::null, {}},
         {Value::Kind::string, color.hex},
-        {Value::Kind::number, lastOpacityText},
-        {Value::Kind::string, color.colorSpace.rawValue()},
+        {Value::Kind::json, lastOpacityText},
+        {Value::Kind::json, lastSpaceText},
     };
     json.element(layout, values);
   }
