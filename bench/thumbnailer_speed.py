@@ -3,6 +3,7 @@
 
   bench/thumbnailer_speed.py [--runs N] [--sample-runs N] [--no-extra-fonts]
                              [--no-samples] [--no-show] BUILD_DIR
+  bench/thumbnailer_speed.py --only-show [--show-runs N] BUILD_DIR
   bench/thumbnailer_speed.py --parity BUILD_DIR
 
 `--parity` runs only the unit tests that draw texts both without Pango and
@@ -297,14 +298,14 @@ def inside_extra_fonts(args, work):
         samples(args.build_dir, photo, work, args.sample_runs, label)
 
 
-def throughput(build_dir, work):
+def throughput(build_dir, work, runs=5):
     """`vantel show --json` per format on large files, against the floor."""
     cli = os.path.join(build_dir, "bin", "vantel")
     print("\nvantel show --json throughput (input MB/s; target at least 100, .color-palette within 2x simdjson)")
     print(f"{'format':<14} {'MB':>7} {'show ms':>9} {'MB/s':>7} {'floor':<26} {'floor ms':>9} {'times floor':>11}")
     for name, path, floor in large_palettes.make_all(cli, build_dir, work):
         megabytes = os.path.getsize(path) / 1e6
-        medians, _ = compare({"show": [cli, "show", "--json", path], "floor": floor}, 5, peaks=False)
+        medians, _ = compare({"show": [cli, "show", "--json", path], "floor": floor}, runs, peaks=False)
         print(f"{name:<14} {megabytes:>7.1f} {medians['show']:>9.1f} {megabytes / medians['show'] * 1000:>7.1f} "
               f"{os.path.basename(floor[0]) + ' ' + ' '.join(floor[1:-1]):<26} {medians['floor']:>9.1f} "
               f"{medians['show'] / medians['floor']:>11.2f}")
@@ -319,10 +320,16 @@ def main():
     parser.add_argument("--no-extra-fonts", action="store_true", help="skip the runs with 2,000 more fonts")
     parser.add_argument("--no-samples", action="store_true", help="skip the shared samples")
     parser.add_argument("--no-show", action="store_true", help="skip the show --json throughput")
+    parser.add_argument("--only-show", action="store_true", help="only the show --json throughput")
+    parser.add_argument("--show-runs", type=int, default=5, help="runs of each show --json throughput")
     parser.add_argument("--parity", action="store_true",
                         help="only the parity tests of texts drawn without Pango, with 2,000 more fonts")
     parser.add_argument("--inside-extra-fonts", help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.only_show:
+        with tempfile.TemporaryDirectory() as work:
+            throughput(args.build_dir, work, args.show_runs)
+        return
     if not shutil.which("gdk-pixbuf-thumbnailer"):
         sys.exit("gdk-pixbuf-thumbnailer is not installed (package libgdk-pixbuf2.0-bin)")
     if not os.access("/usr/bin/time", os.X_OK):
@@ -344,7 +351,7 @@ def main():
             with_extra_fonts(args, work)
         executables(args.build_dir, work, args.runs)
         if not args.no_show:
-            throughput(args.build_dir, work)
+            throughput(args.build_dir, work, args.show_runs)
     print("\ntargets: example ratio at 256 at most 0.35 with either set of fonts; vantel peak at most 12 MiB")
 
 

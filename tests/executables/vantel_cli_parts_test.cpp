@@ -178,6 +178,40 @@ TEST(VantelCLIParts, TheJSONStreamLaysOutAsThePlatformWriter) {
   EXPECT_EQ(streamed, test::text(platform::JSONEncoder{true, false}.encode(value)));
 }
 
+// Objects written from a layout come out as those written member by member:
+// first in their array and after another, nested deeper, and without keys.
+TEST(VantelCLIParts, TheJSONStreamLaysOutElementsAsThePlatformWriter) {
+  using platform::JSONValue;
+  const JSONValue value =
+      JSONValue::Object{{"colors", JSONValue::Array{
+                                       JSONValue::Object{{"a/b", "x\"y"}, {"n", nullptr}, {"v", std::int64_t{1}}},
+                                       JSONValue::Object{{"a/b", "Caf\u00E9"}, {"n", "\x7F"}, {"v", std::int64_t{2}}},
+                                       JSONValue::Array{JSONValue::Object{}, JSONValue::Object{}},
+                                   }}};
+  const std::string streamed = written([](std::FILE* out) {
+    using Value = cli::JSONStream::Value;
+    cli::JSONStream json(out);
+    json.beginObject();
+    json.key("colors");
+    json.beginArray();
+    static constexpr std::string_view keys[] = {"a/b", "n", "v"};
+    const auto layout = json.elementLayout(keys);
+    const Value first[] = {{Value::Kind::string, "x\"y"}, {Value::Kind::null, {}}, {Value::Kind::json, "1"}};
+    json.element(layout, first);
+    const Value second[] = {
+        {Value::Kind::string, "Caf\u00E9"}, {Value::Kind::string, "\x7F"}, {Value::Kind::json, "2"}};
+    json.element(layout, second);
+    json.beginArray();
+    const auto empty = json.elementLayout({});
+    json.element(empty, {});
+    json.element(empty, {});
+    json.endArray();
+    json.endArray();
+    json.endObject();
+  });
+  EXPECT_EQ(streamed, test::text(platform::JSONEncoder{true, false}.encode(value)));
+}
+
 // Strings the stream writes as they are, and those it leaves to the
 // platform's escaping, come out as the platform writes them.
 TEST(VantelCLIParts, TheJSONStreamEscapesStringsAsThePlatformWriter) {

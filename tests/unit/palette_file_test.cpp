@@ -49,7 +49,45 @@ Palette warmSunset() {
                  date("2025-03-14T09:26:53Z"), date("2025-03-15T18:02:11Z"), true);
 }
 
-Palette decodeText(std::string_view text) { return PaletteFileService::decode(test::bytes(text)); }
+// A document read both ways it becomes a palette, through its record (the
+// plain load) and straight (the executables' import): they must agree, in
+// every field but the fresh ids and times, and in every error.
+Palette decodeText(std::string_view text) {
+  std::optional<Palette> direct;
+  std::optional<DecodingError> directError;
+  try {
+    platform::JSONDecoder decoder;
+    direct = PaletteFile::decodePalette(decoder.parse(test::bytes(text), PaletteFile::readShape()), SIZE_MAX);
+  } catch (const DecodingError& error) {
+    directError = error;
+  }
+  try {
+    Palette palette = PaletteFileService::decode(test::bytes(text));
+    EXPECT_TRUE(direct) << text;
+    if (direct) {
+      EXPECT_EQ(direct->name, palette.name) << text;
+      EXPECT_EQ(direct->isFavorite, palette.isFavorite) << text;
+      platform::JSONDecoder decoder;
+      const PaletteFile record = PaletteFile::decode(decoder.parse(test::bytes(text), PaletteFile::readShape()));
+      if (record.createdDate) {
+        EXPECT_EQ(direct->createdDate, palette.createdDate) << text;
+      }
+      if (record.modifiedDate) {
+        EXPECT_EQ(direct->modifiedDate, palette.modifiedDate) << text;
+      }
+      EXPECT_EQ(direct->colors.size(), palette.colors.size()) << text;
+      for (std::size_t i = 0; i < std::min(direct->colors.size(), palette.colors.size()); ++i) {
+        PaletteColor same = direct->colors[i];
+        same.id = palette.colors[i].id;
+        EXPECT_EQ(same, palette.colors[i]) << text;
+      }
+    }
+    return palette;
+  } catch (const DecodingError& error) {
+    EXPECT_TRUE(directError && directError->kind == error.kind && directError->codingPath == error.codingPath) << text;
+    throw;
+  }
+}
 
 // A document with one colour whose members are given.
 std::string oneColour(std::string_view members) {

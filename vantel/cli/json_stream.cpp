@@ -71,6 +71,48 @@ void JSONStream::close(char bracket) {
   put(std::string_view(&bracket, 1));
 }
 
+JSONStream::ObjectLayout JSONStream::elementLayout(std::span<const std::string_view> keys) {
+  const std::string outer = '\n' + std::string(static_cast<std::size_t>(depth_) * 2, ' ');
+  const std::string inner = outer + "  ";
+  auto keyText = [](std::string_view name) {
+    const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(name)));
+    return std::string(encoded.begin(), encoded.end()) + " : ";
+  };
+  ObjectLayout layout;
+  if (keys.empty()) {
+    layout.firstOpen_ = outer + "{";
+    layout.close_ = "}";
+  } else {
+    layout.firstOpen_ = outer + "{" + inner + keyText(keys.front());
+    for (const std::string_view name : keys.subspan(1)) layout.keys_.push_back("," + inner + keyText(name));
+    layout.close_ = outer + "}";
+  }
+  layout.nextOpen_ = "," + layout.firstOpen_;
+  layout.keys_.insert(layout.keys_.begin(), std::string());  // the first key is in the opening
+  return layout;
+}
+
+void JSONStream::element(const ObjectLayout& layout, std::span<const Value> values) {
+  buffer_.append(levelIsEmpty_.back() ? layout.firstOpen_ : layout.nextOpen_);
+  levelIsEmpty_.back() = false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) buffer_.append(layout.keys_[i]);
+    const Value& value = values[i];
+    switch (value.kind) {
+      case Value::Kind::string: escaped(value.text); break;
+      case Value::Kind::null: buffer_.append("null"); break;
+      case Value::Kind::json: buffer_.append(value.text); break;
+    }
+  }
+  put(layout.close_);
+}
+
+std::string JSONStream::quoted(std::string_view text) {
+  if (writtenAsItIs(text)) return '"' + std::string(text) + '"';
+  const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(text)));
+  return std::string(encoded.begin(), encoded.end());
+}
+
 void JSONStream::escaped(std::string_view text) {
   if (writtenAsItIs(text)) {
     buffer_ += '"';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,8 +29,38 @@ class JSONStream {
   void null() { raw("null"); }
   /// A number already in JSON's form.
   void number(std::string_view text) { raw(text); }
+  /// The text of a string as `string` writes it.
+  static std::string quoted(std::string_view text);
   /// Ends the text with a line break and hands everything to the stream.
   void endLine();
+
+  /// A member's value in an object written by `element`.
+  struct Value {
+    enum class Kind { string, null, json };
+    Kind kind;
+    std::string_view text;  // a string to escape, or a value already in JSON's form
+  };
+
+  /// The text between the values of objects of the same keys, as elements
+  /// of the array open when it was made: worked out once, as a palette's
+  /// colours are millions of such objects.
+  class ObjectLayout {
+   public:
+    std::size_t size() const { return keys_.size(); }
+
+   private:
+    friend class JSONStream;
+    std::string firstOpen_, nextOpen_;  // up to the first key's text, first in the array or after another
+    std::vector<std::string> keys_;     // before each value after the first: its key's text
+    std::string close_;
+  };
+
+  /// The layout of objects of these keys as elements of the open array.
+  ObjectLayout elementLayout(std::span<const std::string_view> keys);
+  /// An object of `layout`'s keys with these values, one each, as the next
+  /// element of the array the layout was made in: the same text as
+  /// `beginObject`, `key` and a value for each, and `endObject`.
+  void element(const ObjectLayout& layout, std::span<const Value> values);
 
  private:
   void open(char bracket);

@@ -30,27 +30,31 @@ void printJSON(JSONStream& json, const std::string& file, const ImportResult& re
   json.number(decimal(result.importedCount));
   json.key("colors");
   json.beginArray();
+  static constexpr std::string_view keys[] = {"name", "hex", "opacity", "colorSpace"};
+  const JSONStream::ObjectLayout layout = json.elementLayout(keys);
+  using Value = JSONStream::Value;
   // Most colours share the opacity of the one before: its text is kept.
   double lastOpacity = 1.0;
   std::string lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
+  // And the colour space of the one before, so its text is quoted once.
+  PaletteColorSpace lastSpace = PaletteColorSpace::srgb;
+  std::string lastSpaceText = JSONStream::quoted(lastSpace.rawValue());
   for (const PaletteColor& color : result.palette.colors) {
     if (color.opacity != lastOpacity || std::signbit(color.opacity) != std::signbit(lastOpacity)) {
       lastOpacity = color.opacity;
       lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
     }
-    json.beginObject();
-    json.key("name");
-    if (color.name)
-      json.string(*color.name);
-    else
-      json.null();
-    json.key("hex");
-    json.string(color.hex);
-    json.key("opacity");
-    json.number(lastOpacityText);
-    json.key("colorSpace");
-    json.string(color.colorSpace.rawValue());
-    json.endObject();
+    if (color.colorSpace != lastSpace) {
+      lastSpace = color.colorSpace;
+      lastSpaceText = JSONStream::quoted(lastSpace.rawValue());
+    }
+    const Value values[] = {
+        color.name ? Value{Value::Kind::string, *color.name} : Value{Value::Kind::null, {}},
+        {Value::Kind::string, color.hex},
+        {Value::Kind::json, lastOpacityText},
+        {Value::Kind::json, lastSpaceText},
+    };
+    json.element(layout, values);
   }
   json.endArray();
   json.endObject();

@@ -37,36 +37,83 @@ const platform::JSONReadShape& PaletteFile::readShape() {
 
 PaletteFile PaletteFile::decode(const JSONNode& node) { return decode(node, SIZE_MAX); }
 
-PaletteFile PaletteFile::decode(const JSONNode& node, std::size_t maximumColors) {
-  const JSONNode colorsNode = node.member("colors");
-  std::vector<PaletteColorFileEntry> entries;
-  entries.reserve(std::min(colorsNode.count(), maximumColors));
+namespace {
+
+// Visits each colour of the document in turn, its texts and opacity read,
+// while fewer than `maximumColors` were kept (`keep(name, hex, opacity,
+// space)`); the others are checked all the same, copying nothing.
+template <typename Keep>
+void decodeColors(const JSONNode& colorsNode, std::size_t maximumColors, Keep&& keep) {
+  std::size_t kept = 0;
   colorsNode.forEachElement([&](const JSONNode& element) {
     const JSONNode space = element.member("colorSpace");
     const JSONNode hex = element.member("hex");
     const JSONNode opacity = element.member("opacity");
     const auto name = element.memberIfPresent("name");
-    if (entries.size() < maximumColors) {
+    if (kept < maximumColors) {
       std::optional<std::string> colorName;
       if (name) colorName = std::string(name->string());
-      entries.emplace_back(std::move(colorName), std::string(hex.string()), opacity.number(),
-                           std::string(space.string()));
+      keep(std::move(colorName), hex.string(), opacity.number(), space.string());
+      ++kept;
     } else {
-      // Copies nothing, but fails where a kept colour would.
+      // Fails where a kept colour would.
       if (name) (void)name->string();
       (void)space.string();
       (void)opacity.number();
       (void)hex.string();
     }
   });
+}
 
-  std::optional<platform::Date> created;
-  if (const auto value = node.memberIfPresent("createdDate")) created = value->date();
-  std::optional<platform::Date> modified;
-  if (const auto value = node.memberIfPresent("modifiedDate")) modified = value->date();
+struct DocumentFields {
+  std::optional<platform::Date> created, modified;
+  std::string name;
+  std::int64_t version;
+};
+
+// What follows the colours, read after them as the document's errors are
+// reported in that order.
+DocumentFields decodeFields(const JSONNode& node) {
+  DocumentFields fields;
+  if (const auto value = node.memberIfPresent("createdDate")) fields.created = value->date();
+  if (const auto value = node.memberIfPresent("modifiedDate")) fields.modified = value->date();
   const JSONNode nameNode = node.member("name");
   const JSONNode versionNode = node.member("version");
-  return PaletteFile(std::string(nameNode.string()), versionNode.int64(), std::move(entries), created, modified);
+  fields.name = std::string(nameNode.string());
+  fields.version = versionNode.int64();
+  return fields;
+}
+
+PaletteColorSpace spaceOf(std::string_view rawValue) {
+  return PaletteColorSpace::fromRawValue(rawValue).value_or(PaletteColorSpace::srgb);
+}
+
+}  // namespace
+
+PaletteFile PaletteFile::decode(const JSONNode& node, std::size_t maximumColors) {
+  const JSONNode colorsNode = node.member("colors");
+  std::vector<PaletteColorFileEntry> entries;
+  entries.reserve(std::min(colorsNode.count(), maximumColors));
+  decodeColors(colorsNode, maximumColors,
+               [&](std::optional<std::string> name, std::string_view hex, double opacity, std::string_view space) {
+                 entries.emplace_back(std::move(name), std::string(hex), opacity, std::string(space));
+               });
+  DocumentFields fields = decodeFields(node);
+  return PaletteFile(std::move(fields.name), fields.version, std::move(entries), fields.created, fields.modified);
+}
+
+Palette PaletteFile::decodePalette(const JSONNode& node, std::size_t maximumColors) {
+  const JSONNode colorsNode = node.member("colors");
+  std::vector<PaletteColor> colors;
+  colors.reserve(std::min(colorsNode.count(), maximumColors));
+  decodeColors(colorsNode, maximumColors,
+               [&](std::optional<std::string> name, std::string_view hex, double opacity, std::string_view space) {
+                 colors.emplace_back(platform::UUID::random(), std::move(name), hex, opacity, spaceOf(space));
+               });
+  DocumentFields fields = decodeFields(node);
+  const platform::Date created = fields.created ? *fields.created : platform::now();
+  const platform::Date modified = fields.modified ? *fields.modified : platform::now();
+  return Palette(platform::UUID::random(), std::move(fields.name), std::move(colors), created, modified, false);
 }
 
 JSONValue PaletteFile::encode() const {
@@ -97,9 +144,8 @@ Palette PaletteFile::toPalette() && {
   std::vector<PaletteColor> paletteColors;
   paletteColors.reserve(colors.size());
   for (PaletteColorFileEntry& entry : colors) {
-    const PaletteColorSpace space = PaletteColorSpace::fromRawValue(entry.colorSpace).value_or(PaletteColorSpace::srgb);
     paletteColors.emplace_back(platform::UUID::random(), std::move(entry.name), std::move(entry.hex), entry.opacity,
-                               space);
+                               spaceOf(entry.colorSpace));
   }
   colors = {};
   const platform::Date created = createdDate ? *createdDate : platform::now();

@@ -50,6 +50,9 @@ struct PaletteFile {
   /// As above, keeping only the first `maximumColors` colours; the others
   /// are checked all the same.
   static PaletteFile decode(const platform::JSONNode& node, std::size_t maximumColors);
+  /// What `decode(node, maximumColors).toPalette()` gives, made straight
+  /// from the document without the record's copy of every colour between.
+  static Palette decodePalette(const platform::JSONNode& node, std::size_t maximumColors);
   /// The document object with the keys "colors", "createdDate",
   /// "modifiedDate" (each date only when present), "name" and "version".
   platform::JSONValue encode() const;

@@ -39,7 +39,7 @@ ImportResult documentResult(Palette palette) {
 ImportResult documentResult(const platform::Data& data, const ImportOptions& options) {
   platform::JSONDecoder decoder;
   const platform::JSONNode& root = decoder.parse(data, PaletteFile::readShape());
-  Palette palette = PaletteFile::decode(root, options.maximumColors).toPalette();
+  Palette palette = PaletteFile::decodePalette(root, options.maximumColors);
   const auto count = static_cast<std::int64_t>(root.member("colors").count());
   return ImportResult{std::move(palette), "color-palette", count};
 }

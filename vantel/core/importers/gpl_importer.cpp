@@ -8,6 +8,7 @@
 
 #include "vantel/core/color/hex_form.hpp"
 #include "vantel/core/importers/internal/line_reader.hpp"
+#include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
@@ -142,7 +143,7 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   walk(body, [&](const ColorLine&) { ++count; });
   std::vector<PaletteColor> colors;
   const std::size_t kept = std::min(count, options.maximumColors);
-  colors.reserve(kept);
+  reserveMapped(colors, kept);
   const auto name = walk(body, [&](const ColorLine& line) {
     if (colors.size() < kept)
       colors.emplace_back(colorName(line), hexText(line), line.alpha / 255.0, PaletteColorSpace::srgb);

@@ -1,6 +1,7 @@
 #include "vantel/core/importers/hex_importer.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,10 +15,10 @@ namespace {
 
 constexpr std::size_t shortestLine = 7;  // "rrggbb" and its end
 
-// The colour of a line that is not blank.
-RGBBytes lineColor(std::string_view line) {
+// The colour of a line that is not blank, as the number its digits spell.
+std::uint32_t lineColor(std::string_view line) {
   if (line.starts_with('#')) line.remove_prefix(1);
-  const auto rgb = hexBytes<3>(line);
+  const auto rgb = hexNumber<3>(line);
   if (!rgb) throw HEXError(HEXError::invalidColorLine);
   return *rgb;
 }
@@ -51,9 +52,9 @@ ImportResult importPalette(const platform::URL& url) {
 ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   const std::string_view text = fileText(data);
   std::size_t count = 0;
-  std::vector<PaletteColor> colors = lineColors<RGBBytes>(
+  std::vector<PaletteColor> colors = lineColors<std::uint32_t>(
       text, shortestLine, [&](auto&& onColor) { walk(text, onColor); },
-      [](const RGBBytes& rgb) { return rgbColor(rgb); }, options.maximumColors, count);
+      [](std::uint32_t rgb) { return rgbColor(rgbOf(rgb)); }, options.maximumColors, count);
   if (count == 0) throw HEXError(HEXError::noColors);
   Palette palette(std::move(sourceName), std::move(colors));
   return ImportResult{std::move(palette), "HEX", static_cast<std::int64_t>(count)};

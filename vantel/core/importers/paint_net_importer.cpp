@@ -1,6 +1,7 @@
 #include "vantel/core/importers/paint_net_importer.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,8 @@ bool startsWithInAnyCase(std::string_view text, std::string_view prefix) {
                     [](char p, char t) { return p == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t); });
 }
 
-struct ColorLine {
-  RGBBytes rgb;
-  std::uint8_t alpha;
-};
+// Opacity, red, green and blue, from the highest byte down.
+using ColorLine = std::uint32_t;
 
 // Calls `onColor` with each colour line in file order; gives the first name
 // comment's text, trimmed.
@@ -42,8 +41,8 @@ std::optional<std::string_view> walk(std::string_view text, OnColor&& onColor) {
     if (line.starts_with(';')) {
       const std::string_view comment = withoutBlanks(line.substr(1));
       if (!name && startsWithInAnyCase(comment, nameKey)) name = withoutBlanks(comment.substr(nameKey.size()));
-    } else if (const auto argb = hexBytes<4>(line)) {
-      onColor(ColorLine{{(*argb)[1], (*argb)[2], (*argb)[3]}, (*argb)[0]});
+    } else if (const auto argb = hexNumber<4>(line)) {
+      onColor(*argb);
     }
   }
   return name;
@@ -76,7 +75,7 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   std::size_t count = 0;
   std::vector<PaletteColor> colors = lineColors<ColorLine>(
       text, shortestLine, [&](auto&& onColor) { name = walk(text, onColor); },
-      [](const ColorLine& line) { return rgbColor(line.rgb, line.alpha / 255.0); }, options.maximumColors, count);
+      [](ColorLine line) { return rgbColor(rgbOf(line), (line >> 24) / 255.0); }, options.maximumColors, count);
   if (count == 0) throw PaintNETError(PaintNETError::noColors);
   if (name && !name->empty()) sourceName = platform::unicode::repairedUTF8(*name);
   Palette palette(std::move(sourceName), std::move(colors));

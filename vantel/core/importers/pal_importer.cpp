@@ -10,6 +10,7 @@
 
 #include "vantel/core/importers/internal/line_colors.hpp"
 #include "vantel/core/importers/internal/line_reader.hpp"
+#include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/core/importers/internal/rgb_bytes.hpp"
 #include "vantel/platform/foundation/byte_reader.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -72,16 +73,21 @@ ImportResult jascPalette(std::string_view text, std::string sourceName, const Im
   const auto count = decimal(withoutBlanks(line), UINT32_MAX);
   if (!count) throw PALError(PALError::invalidColorCount);
 
-  std::vector<PaletteColor> colors;
-  colors.reserve(std::min({std::size_t{*count}, lines.rest().size() / shortestJASCLine + 1, options.maximumColors}));
+  // The bytes first, in a list sized for what the text could hold, then the
+  // colours, as many as were read.
+  std::vector<RGBBytes> kept;
+  kept.reserve(std::min({std::size_t{*count}, lines.rest().size() / shortestJASCLine + 1, options.maximumColors}));
   for (std::uint32_t read = 0; read < *count;) {
     if (!lines.next(line)) throw PALError(PALError::truncatedData);
     if (withoutBlanks(line).empty()) continue;
     const auto rgb = jascColor(line);
     if (!rgb) throw PALError(PALError::invalidColor);
-    if (colors.size() < options.maximumColors) colors.push_back(rgbColor(*rgb));
+    if (kept.size() < options.maximumColors) kept.push_back(*rgb);
     ++read;
   }
+  std::vector<PaletteColor> colors;
+  reserveMapped(colors, kept.size());
+  for (const RGBBytes& rgb : kept) colors.push_back(rgbColor(rgb));
   Palette palette(std::move(sourceName), std::move(colors));
   return ImportResult{std::move(palette), "PAL", static_cast<std::int64_t>(*count)};
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/core/importers/internal/rgb_bytes.hpp"
 #include "vantel/core/model/palette_color.hpp"
 #include "vantel/platform/foundation/data.hpp"
@@ -36,7 +37,7 @@ std::vector<PaletteColor> lineColors(std::string_view text, std::size_t shortest
     ++count;
   });
   std::vector<PaletteColor> colors;
-  colors.reserve(kept.size());
+  reserveMapped(colors, kept.size());
   for (const Line& line : kept) colors.push_back(color(line));
   return colors;
 }

@@ -33,12 +33,14 @@ inline PaletteColor rgbColor(const RGBBytes& rgb, double opacity = 1.0) {
   return PaletteColor(std::nullopt, hexText(rgb), opacity, PaletteColorSpace::srgb);
 }
 
-/// The bytes that `Size` pairs of hex digits (either case) spell, the whole
-/// text; nothing for any other text.
+/// The number that `Size` pairs of hex digits (either case) spell, the
+/// whole text, the first pair in the highest byte; nothing for any other
+/// text. One number rather than bytes, as this runs for every colour line
+/// and a number stays in a register.
 template <std::size_t Size>
-std::optional<std::array<std::uint8_t, Size>> hexBytes(std::string_view text) {
+std::optional<std::uint32_t> hexNumber(std::string_view text) {
+  static_assert(Size <= 4);
   if (text.size() != 2 * Size) return std::nullopt;
-  // A table, as this runs once per digit of every colour line.
   static constexpr auto values = [] {
     std::array<std::int8_t, 256> table{};
     table.fill(-1);
@@ -46,15 +48,21 @@ std::optional<std::array<std::uint8_t, Size>> hexBytes(std::string_view text) {
     for (int i = 0; i < 6; ++i) table['a' + i] = table['A' + i] = static_cast<std::int8_t>(10 + i);
     return table;
   }();
-  auto digit = [](char c) -> int { return values[static_cast<unsigned char>(c)]; };
-  std::array<std::uint8_t, Size> bytes;
-  for (std::size_t i = 0; i < Size; ++i) {
-    const int high = digit(text[2 * i]);
-    const int low = digit(text[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+  std::uint32_t number = 0;
+  int invalid = 0;
+  for (const char c : text) {
+    const int digit = values[static_cast<unsigned char>(c)];
+    invalid |= digit;
+    number = number << 4 | static_cast<std::uint32_t>(digit & 15);
   }
-  return bytes;
+  if (invalid < 0) return std::nullopt;
+  return number;
+}
+
+/// The red, green and blue of the low three bytes of `number`.
+inline RGBBytes rgbOf(std::uint32_t number) {
+  return {static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 8),
+          static_cast<std::uint8_t>(number)};
 }
 
 }  // namespace vantel
