@@ -39,8 +39,8 @@ class Image {
   /// destination, source-over, at full opacity.
   void drawInRect(const Rect& rect) const;
 
-  /// PNG bytes: 8-bit RGBA, zlib level 1, no filtering (fast to write;
-  /// desktop hosts re-encode thumbnails anyway).
+  /// PNG bytes: 8-bit RGBA (RGB when every pixel is opaque), zlib level 1,
+  /// no filtering (fast to write; desktop hosts re-encode thumbnails anyway).
   Data pngData() const;
 
   struct Surface;
