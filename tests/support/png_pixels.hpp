@@ -47,6 +47,13 @@ class PNGPixels {
     return {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
   }
 
+  /// The pixel in row `py` from the top, column `px`, as Cairo reads it:
+  /// premultiplied ARGB, alpha 0xFF for a PNG without alpha.
+  std::uint32_t premultipliedARGB(int px, int py) const {
+    const auto* row = cairo_image_surface_get_data(surface_) + py * cairo_image_surface_get_stride(surface_);
+    return reinterpret_cast<const std::uint32_t*>(row)[px];
+  }
+
   /// Whether both have the same size and the same bytes in every pixel.
   bool samePixels(const PNGPixels& other) const {
     if (!ok() || !other.ok() || width() != other.width() || height() != other.height()) return false;

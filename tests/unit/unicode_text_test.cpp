@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,21 @@ TEST(LineBreaks, OpportunitiesByUnicodesRules) {
   };
   for (int round = 0; round < 2; ++round)
     for (const auto& c : cases) EXPECT_EQ(unicode::lineBreakOpportunities(c.text), c.places) << c.text;
+}
+
+// Letters, digits and spaces alone break as ICU breaks them: as the same
+// text after an "é" (a letter that joins whatever follows), which ICU
+// breaks, two bytes later.
+TEST(LineBreaks, LettersDigitsAndSpacesBreakAsICUBreaksThem) {
+  std::mt19937 random(7);
+  const std::string alphabet = "aZ9 0 Kq  ";
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(1 + random() % 12, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    std::vector<std::size_t> expected = unicode::lineBreakOpportunities("\u00E9" + text);
+    for (std::size_t& at : expected) at -= 2;
+    EXPECT_EQ(unicode::lineBreakOpportunities(text), expected) << '"' << text << '"';
+  }
 }
 
 }  // namespace

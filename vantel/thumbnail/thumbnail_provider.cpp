@@ -1,5 +1,7 @@
 #include "vantel/thumbnail/thumbnail_provider.hpp"
 
+#include <utility>
+
 #include "vantel/core/render/palette_preview_renderer.hpp"
 #include "vantel/core/render/picture_import.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -7,8 +9,9 @@
 namespace vantel {
 namespace {
 
-void draw(const platform::Image& picture, platform::Size size) {
-  picture.drawInRect(platform::Rect(0, 0, size.width, size.height));
+// The picture goes with its drawing, so the context may take its pixels.
+void draw(platform::Image picture, platform::Size size) {
+  std::move(picture).drawInRect(platform::Rect(0, 0, size.width, size.height));
 }
 
 }  // namespace
@@ -49,9 +52,9 @@ void ThumbnailProvider::provideThumbnail(std::shared_ptr<const platform::FileThu
   }
   auto drawDocument = [request, bytes](platform::GraphicsContext*) {
     const platform::Size size = request->maximumSize;
-    const auto picture = PalettePreviewRenderer::render(*bytes, size);
+    auto picture = PalettePreviewRenderer::render(*bytes, size);
     if (!picture) return false;
-    draw(*picture, size);
+    draw(std::move(*picture), size);
     return true;
   };
   handler(platform::ThumbnailReply::replyWithContextSize(size, std::move(drawDocument)), std::nullopt);

@@ -26,8 +26,8 @@ class TransformCache {
     for (const auto& entry : entries_)
       if (entry.from == from && entry.to == to && entry.linear == linear) return entry.transform;
     if (entries_.size() >= 64) clear();
-    cmsHTRANSFORM transform = cmsCreateTransform(linear ? from->linearHandle : from->handle, format(from->model),
-                                                 linear ? to->linearHandle : to->handle, format(to->model),
+    cmsHTRANSFORM transform = cmsCreateTransform(linear ? from->linearHandle() : from->handle(), format(from->model),
+                                                 linear ? to->linearHandle() : to->handle(), format(to->model),
                                                  INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
     if (transform != nullptr) entries_.push_back({from, to, linear, transform});
     return transform;

@@ -29,15 +29,26 @@ cmsHPROFILE rgbProfile(const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve) {
 // linear curves through which conversions between built-in spaces run with
 // our mirrored curves, unbounded.
 std::shared_ptr<const ColorSpace::Profile> builtInRGB(const cmsCIExyYTRIPLE& primaries, TransferCurve curve) {
-  cmsToneCurve* tone = curve.kind == TransferCurve::Kind::srgb ? srgbToneCurve() : gammaCurve(curve.gamma);
-  auto profile = std::make_shared<ColorSpace::Profile>(rgbProfile(primaries, tone), Model::rgb);
-  profile->linearHandle = rgbProfile(primaries, gammaCurve(1.0));
+  auto profile = std::make_shared<ColorSpace::Profile>(
+      [primaries, curve] {
+        return rgbProfile(primaries,
+                          curve.kind == TransferCurve::Kind::srgb ? srgbToneCurve() : gammaCurve(curve.gamma));
+      },
+      Model::rgb, [primaries] { return rgbProfile(primaries, gammaCurve(1.0)); });
   profile->curve = curve;
   return profile;
 }
 
-std::shared_ptr<const ColorSpace::Profile> builtIn(cmsHPROFILE handle, Model model) {
-  return std::make_shared<const ColorSpace::Profile>(handle, model);
+// A built-in grey space whose curve `makeCurve` makes.
+std::shared_ptr<const ColorSpace::Profile> builtInGray(cmsToneCurve* (*makeCurve)()) {
+  return std::make_shared<const ColorSpace::Profile>(
+      [makeCurve] {
+        cmsToneCurve* curve = makeCurve();
+        cmsHPROFILE profile = cmsCreateGrayProfile(&d65, curve);
+        cmsFreeToneCurve(curve);
+        return profile;
+      },
+      Model::gray);
 }
 
 // sRGB primaries, IEC 61966-2-1 (the same as ITU-R BT.709).
@@ -91,22 +102,12 @@ const ColorSpace& ColorSpace::deviceRGB() {
 }
 
 const ColorSpace& ColorSpace::genericGray() {
-  static const ColorSpace space = [] {
-    cmsToneCurve* curve = gammaCurve(1.8);
-    cmsHPROFILE profile = cmsCreateGrayProfile(&d65, curve);
-    cmsFreeToneCurve(curve);
-    return ColorSpace(Kind::genericGray, builtIn(profile, Model::gray));
-  }();
+  static const ColorSpace space(Kind::genericGray, builtInGray([] { return gammaCurve(1.8); }));
   return space;
 }
 
 const ColorSpace& ColorSpace::deviceGray() {
-  static const ColorSpace space = [] {
-    cmsToneCurve* curve = srgbToneCurve();
-    cmsHPROFILE profile = cmsCreateGrayProfile(&d65, curve);
-    cmsFreeToneCurve(curve);
-    return ColorSpace(Kind::deviceGray, builtIn(profile, Model::gray));
-  }();
+  static const ColorSpace space(Kind::deviceGray, builtInGray(srgbToneCurve));
   return space;
 }
 
@@ -132,7 +133,7 @@ std::optional<ColorSpace> ColorSpace::fromICCProfile(const Data& bytes) {
   }
   // A profile that cannot take part in a transform is no use as a space.
   cmsHTRANSFORM probe =
-      cmsCreateTransform(handle, model == Model::rgb ? TYPE_RGB_DBL : TYPE_GRAY_DBL, sRGB().profile()->handle,
+      cmsCreateTransform(handle, model == Model::rgb ? TYPE_RGB_DBL : TYPE_GRAY_DBL, sRGB().profile()->handle(),
                          TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
   if (probe == nullptr) {
     cmsCloseProfile(handle);

@@ -15,7 +15,7 @@ namespace {
 cmsHTRANSFORM labToSRGB() {
   static const cmsHTRANSFORM transform = [] {
     cmsHPROFILE lab = cmsCreateLab4Profile(cmsD50_xyY());
-    cmsHTRANSFORM made = cmsCreateTransform(lab, TYPE_Lab_DBL, ColorSpace::sRGB().profile()->handle, TYPE_RGB_DBL,
+    cmsHTRANSFORM made = cmsCreateTransform(lab, TYPE_Lab_DBL, ColorSpace::sRGB().profile()->handle(), TYPE_RGB_DBL,
                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
     cmsCloseProfile(lab);
     return made;

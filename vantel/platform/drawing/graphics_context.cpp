@@ -18,10 +18,17 @@ void Color::setFill() const {
   if (GraphicsContext* context = GraphicsContext::current()) context->fillColor = *this;
 }
 
-GraphicsContext::GraphicsContext(const Image& image)
-    : image_(image), backend_(std::make_unique<Backend>(cairo_create(image.surface().surface))) {
+GraphicsContext::GraphicsContext(const Image& image) : image_(image) {
+  Image::Surface& pixels = *image_.surface_;
+  first_ = !pixels.focused;
+  pixels.focused = true;
+  restart();
+}
+
+void GraphicsContext::restart() {
+  backend_ = std::make_unique<Backend>(cairo_create(image_.surface().surface));
   // Cairo's unit is the point; the surface has `scale` pixels per point.
-  cairo_scale(backend_->cairo, image.scale(), image.scale());
+  cairo_scale(backend_->cairo, image_.scale(), image_.scale());
 }
 
 GraphicsContext::~GraphicsContext() = default;

@@ -29,10 +29,20 @@ class GraphicsContext {
   /// The drawing backend's state on the destination; internal to the
   /// drawing layer.
   struct Backend;
-  const Backend& backend() const { return *backend_; }
+  const Backend& backend() const {
+    drew_ = true;
+    return *backend_;
+  }
 
  private:
   friend class ImageFocus;
+  friend class Image;
+  // Whether the destination is still as it was made, transparent: this is
+  // the first context on it, and nothing was drawn through it yet.
+  bool blank() const { return first_ && !drew_; }
+  // A new backend on the destination's pixels (which Image changed), in the
+  // state a new context has.
+  void restart();
   explicit GraphicsContext(const Image& image);
   ~GraphicsContext();
   GraphicsContext(const GraphicsContext&) = delete;
@@ -41,6 +51,8 @@ class GraphicsContext {
   Image image_;
   std::unique_ptr<Backend> backend_;
   GraphicsContext* previous_ = nullptr;
+  bool first_ = false;
+  mutable bool drew_ = false;
 };
 
 /// Makes an image the thread's current drawing destination for the scope's

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "vantel/platform/drawing/drawing_record.hpp"
 #include "vantel/platform/drawing/graphics_context.hpp"
@@ -65,7 +66,46 @@ void Image::copyPremultipliedARGB32(std::uint8_t* destination, std::size_t bytes
     std::memcpy(destination + y * bytesPerRow, source + y * sourceStride, rowBytes);
 }
 
-void Image::drawInRect(const Rect& rect) const {
+void Image::drawInRect(const Rect& rect) && {
+  GraphicsContext* context = GraphicsContext::current();
+  if (context == nullptr) return;
+  if (becameDestinationOf(*context, rect.standardized())) {
+    if (DrawingRecorder* recorder = DrawingRecorder::active()) recorder->record(ImageOperation{rect, size_});
+    return;
+  }
+  std::as_const(*this).drawInRect(rect);
+}
+
+// Source-over onto transparent pixels at one pixel per pixel is a copy: the
+// pixels are handed over instead, which saves filling a second surface (for
+// a thumbnail at 256, 64 fresh pages and a copy of 256 KiB). Only when
+// nothing else holds either surface: no copy of this image, no context or
+// pattern on its pixels, no copy of the destination but its owner's and the
+// context's.
+bool Image::becameDestinationOf(GraphicsContext& context, const Rect& area) {
+  const Image& destination = context.image_;
+  cairo_surface_t* mine = surface_->surface;
+  cairo_surface_t* theirs = destination.surface_->surface;
+  if (!context.blank() || surface_.use_count() != 1 || destination.surface_.use_count() > 2 ||
+      cairo_surface_get_reference_count(mine) != 1 || cairo_surface_status(mine) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_status(theirs) != CAIRO_STATUS_SUCCESS)
+    return false;
+  const double scale = destination.scale();
+  const bool wholeAtOnePixelPerPixel =
+      area.minX() == 0 && area.minY() == 0 && area.width() == destination.size().width &&
+      area.height() == destination.size().height && pixelWidth() == destination.pixelWidth() &&
+      pixelHeight() == destination.pixelHeight() && area.width() * scale == pixelWidth() &&
+      area.height() * scale == pixelHeight() && pixelWidth() > 0 && pixelHeight() > 0;
+  if (!wholeAtOnePixelPerPixel) return false;
+  cairo_surface_flush(mine);
+  // This image leaves with the destination's transparent pixels.
+  std::swap(surface_->surface, destination.surface_->surface);
+  context.restart();
+  context.drew_ = true;
+  return true;
+}
+
+void Image::drawInRect(const Rect& rect) const& {
   GraphicsContext* context = GraphicsContext::current();
   if (context == nullptr) return;
   if (DrawingRecorder* recorder = DrawingRecorder::active()) recorder->record(ImageOperation{rect, size_});

@@ -9,6 +9,8 @@
 
 namespace vantel::platform {
 
+class GraphicsContext;
+
 /// A picture of a size in points on an ARGB32 surface of size × scale
 /// pixels (rounded up). Copies share the same pixels, as image objects do.
 class Image {
@@ -37,16 +39,24 @@ class Image {
 
   /// Draws the whole image scaled into `rect` of the current drawing
   /// destination, source-over, at full opacity.
-  void drawInRect(const Rect& rect) const;
+  void drawInRect(const Rect& rect) const&;
+  /// The same for an image about to go. Drawn over all of a destination
+  /// that nothing was drawn into yet, pixel for pixel, its pixels become the
+  /// destination's instead of being copied there, when nothing else holds
+  /// them or the destination's.
+  void drawInRect(const Rect& rect) &&;
 
-  /// PNG bytes: 8-bit RGBA, zlib level 1, no filtering (fast to write;
-  /// desktop hosts re-encode thumbnails anyway).
+  /// PNG bytes: 8-bit RGBA (RGB when every pixel is opaque), zlib level 1,
+  /// no filtering (fast to write; desktop hosts re-encode thumbnails anyway).
   Data pngData() const;
 
   struct Surface;
   const Surface& surface() const { return *surface_; }
 
  private:
+  friend class GraphicsContext;
+  bool becameDestinationOf(GraphicsContext& context, const Rect& area);
+
   Size size_;
   double scale_;
   std::shared_ptr<Surface> surface_;

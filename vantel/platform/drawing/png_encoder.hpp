@@ -5,7 +5,8 @@
 
 namespace vantel::platform {
 
-/// The image as PNG: 8-bit RGBA, straight alpha, zlib level 1, no filtering.
+/// The image as PNG: 8-bit RGBA, straight alpha (8-bit RGB when every pixel
+/// is opaque), zlib level 1, no filtering.
 Data encodePNG(const Image& image);
 
 }  // namespace vantel::platform

@@ -233,6 +233,18 @@ bool hasEmojiPresentation(std::string_view text) {
 
 std::vector<std::size_t> lineBreakOpportunities(std::string_view text) {
   std::vector<std::size_t> places;
+  // Among ASCII letters, digits and spaces the rules give a break after
+  // each run of spaces alone (LB7, LB18, LB23, LB25, LB28). Such names are
+  // common, and ICU's line iterator costs a fresh process 0.1 ms to make.
+  const bool lettersDigitsSpaces = std::all_of(text.begin(), text.end(), [](char c) {
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (lettersDigitsSpaces) {
+    for (std::size_t at = 1; at < text.size(); ++at)
+      if (text[at - 1] == ' ' && text[at] != ' ') places.push_back(at);
+    if (!text.empty()) places.push_back(text.size());
+    return places;
+  }
   text = text.substr(0, std::min<std::size_t>(text.size(), INT32_MAX));
   Breaks breaks(text, lineIterator());
   if (!breaks.opened()) return places;
