@@ -48,9 +48,12 @@ ZPOS64_T tellMemory(voidpf, voidpf stream) { return static_cast<Memory*>(stream)
 long seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   auto& memory = *static_cast<Memory*>(stream);
   std::uint64_t base = 0;
-  if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = memory.position;
-  else if (origin == ZLIB_FILEFUNC_SEEK_END) base = memory.size;
-  else if (origin != ZLIB_FILEFUNC_SEEK_SET) return -1;
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+    base = memory.position;
+  else if (origin == ZLIB_FILEFUNC_SEEK_END)
+    base = memory.size;
+  else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+    return -1;
   if (offset > std::numeric_limits<std::uint64_t>::max() - base) return -1;
   memory.position = base + offset;
   return 0;
@@ -197,8 +200,8 @@ int readDeflated(unzFile file, std::size_t limit, Data& contents, uLong& crc) {
 void* open(const std::uint8_t* bytes, std::size_t size, int& failure) {
   failure = ZipError::notAnArchive;
   auto archive = std::make_unique<Archive>(bytes, size);
-  zlib_filefunc64_def functions{openMemory, readMemory, writeMemory, tellMemory, seekMemory,
-                                closeMemory, errorMemory, &archive->memory};
+  zlib_filefunc64_def functions{openMemory, readMemory,  writeMemory, tellMemory,
+                                seekMemory, closeMemory, errorMemory, &archive->memory};
   archive->file = unzOpen2_64(nullptr, &functions);
   if (archive->file == nullptr || !archive->list()) return nullptr;
   failure = ok;
