@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,17 +81,27 @@ std::optional<std::uint64_t> lastSignature(const Memory& memory, const char (&si
 
 // The byte size of the directory that minizip has opened: from the ZIP64
 // record that the last locator points to, if that holds one, else from the
-// last end record. minizip itself never compares it with the entries.
+// last end record. Nothing when the directory does not end right where
+// that record starts (minizip would take the difference for bytes put
+// before the archive and look for everything that far off), or when the
+// end record's comment runs past the file: minizip checks neither, nor
+// the entries against the size.
 std::optional<std::uint64_t> directorySize(const Memory& memory) {
-  if (const auto locator = lastSignature(memory, "PK\x06\x07"); locator && memory.size - *locator >= 20) {
-    const std::uint64_t record = le(memory, *locator + 8, 8);
-    if (le(memory, *locator + 4, 4) == 0 && le(memory, *locator + 16, 4) == 1 && record < memory.size &&
-        memory.size - record >= 4 && le(memory, record, 4) == 0x06064b50)
-      return memory.size - record >= 48 ? std::optional(le(memory, record + 40, 8)) : std::nullopt;
-  }
   const auto end = lastSignature(memory, "PK\x05\x06");
-  if (!end || memory.size - *end < 22) return std::nullopt;
-  return le(memory, *end + 12, 4);
+  if (!end || memory.size - *end < 22 || memory.size - *end - 22 < le(memory, *end + 20, 2)) return std::nullopt;
+  std::uint64_t record = *end, size = le(memory, *end + 12, 4), offset = le(memory, *end + 16, 4);
+  if (const auto locator = lastSignature(memory, "PK\x06\x07"); locator && memory.size - *locator >= 20) {
+    const std::uint64_t zip64 = le(memory, *locator + 8, 8);
+    if (le(memory, *locator + 4, 4) == 0 && le(memory, *locator + 16, 4) == 1 && zip64 < memory.size &&
+        memory.size - zip64 >= 4 && le(memory, zip64, 4) == 0x06064b50) {
+      if (memory.size - zip64 < 56) return std::nullopt;
+      record = zip64;
+      size = le(memory, zip64 + 40, 8);
+      offset = le(memory, zip64 + 48, 8);
+    }
+  }
+  if (offset > record || record - offset != size) return std::nullopt;
+  return size;
 }
 
 constexpr std::uint64_t directoryEntrySize = 46;
@@ -110,7 +121,7 @@ struct Archive {
   Archive& operator=(const Archive&) = delete;
 
   // Lists every entry: the directory must hold exactly as many as it
-  // declares, filling exactly its declared size, as libzip demanded too.
+  // declares, filling exactly its declared size.
   bool list() {
     unz_global_info64 global;
     if (unzGetGlobalInfo64(file, &global) != UNZ_OK) return false;
@@ -131,6 +142,8 @@ struct Archive {
       listed += directoryEntrySize + info.size_filename + info.size_file_extra + info.size_file_comment;
       if (listed > *size) return false;
       positions.push_back(position);
+      // A NUL inside a name reads as a space, so that the name stays whole.
+      std::replace(name.begin(), name.begin() + info.size_filename, '\0', ' ');
       names.emplace_back(name.data(), info.size_filename);
     }
     return listed == *size;
@@ -139,58 +152,45 @@ struct Archive {
 
 Archive& archiveOf(void* archive) { return *static_cast<Archive*>(archive); }
 
-struct EntryCloser {
-  void operator()(unzFile file) const { unzCloseCurrentFile(file); }
-};
-
 struct InflateEnder {
   void operator()(z_stream* stream) const { inflateEnd(stream); }
 };
 
-// Appends what came out, or says the limit is passed.
-bool take(Data& contents, std::size_t limit, const std::uint8_t* chunk, std::size_t count, uLong& crc) {
-  if (count > limit - contents.size()) return false;
-  contents.insert(contents.end(), chunk, chunk + count);
-  crc = crc32(crc, chunk, static_cast<uInt>(count));
-  return true;
-}
-
-// How much to ask for next: at most one byte beyond the limit.
+// How much to take next: at most one byte beyond the limit.
 std::size_t wanted(const Data& contents, std::size_t limit, std::size_t chunk) {
   const std::size_t room = limit - contents.size();
   return room < chunk ? room + 1 : chunk;
 }
 
-int readStored(unzFile file, std::size_t limit, Data& contents, uLong& crc) {
-  std::uint8_t chunk[1 << 16];
-  for (;;) {
-    const int got = unzReadCurrentFile(file, chunk, static_cast<unsigned>(wanted(contents, limit, sizeof chunk)));
-    if (got < 0) return ZipError::unreadableEntry;
-    if (got == 0) return ok;
-    if (!take(contents, limit, chunk, static_cast<std::size_t>(got), crc)) return ZipError::entryTooLarge;
-  }
+int readStored(std::span<const std::uint8_t> data, std::size_t limit, Data& contents) {
+  if (data.size() > limit) return ZipError::entryTooLarge;
+  contents.assign(data.begin(), data.end());
+  return ok;
 }
 
-int readDeflated(unzFile file, std::size_t limit, Data& contents, uLong& crc) {
+int readDeflated(std::span<const std::uint8_t> data, std::size_t limit, Data& contents) {
   z_stream stream{};
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return ZipError::unreadableEntry;
   const std::unique_ptr<z_stream, InflateEnder> ender(&stream);
-  std::uint8_t input[1 << 14];
   std::uint8_t chunk[1 << 16];
+  std::size_t used = 0;
   for (;;) {
     if (stream.avail_in == 0) {
-      const int got = unzReadCurrentFile(file, input, sizeof input);
       // The stream must end before the entry's compressed data does.
-      if (got <= 0) return ZipError::unreadableEntry;
-      stream.next_in = input;
-      stream.avail_in = static_cast<uInt>(got);
+      if (used == data.size()) return ZipError::unreadableEntry;
+      const std::size_t count = std::min<std::size_t>(data.size() - used, 1 << 20);
+      stream.next_in = const_cast<Bytef*>(data.data() + used);
+      stream.avail_in = static_cast<uInt>(count);
+      used += count;
     }
     const std::size_t room = wanted(contents, limit, sizeof chunk);
     stream.next_out = chunk;
     stream.avail_out = static_cast<uInt>(room);
     const int status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) return ZipError::unreadableEntry;
-    if (!take(contents, limit, chunk, room - stream.avail_out, crc)) return ZipError::entryTooLarge;
+    const std::size_t produced = room - stream.avail_out;
+    if (produced > limit - contents.size()) return ZipError::entryTooLarge;
+    contents.insert(contents.end(), chunk, chunk + produced);
     if (status == Z_STREAM_END) return ok;
   }
 }
@@ -237,18 +237,24 @@ int read(void* archive, std::size_t index, std::size_t limit, Data& contents) {
   const bool deflated = info.compression_method == Z_DEFLATED;
   if ((!stored && !deflated) || (info.flag & 1) != 0) return ZipError::unreadableEntry;
 
-  // Raw: minizip would stop inflating at the declared size and never see a
-  // stream that goes on; it still checks the local header against the
-  // directory.
+  // minizip checks the local header against the directory and finds the
+  // data; it is inflated here, since minizip would stop at the declared
+  // size and never see a stream that goes on. Data cut short by the end of
+  // the file are read as far as they go.
   int method = 0;
   if (unzOpenCurrentFile2(a.file, &method, nullptr, 1) != UNZ_OK) return ZipError::unreadableEntry;
-  const std::unique_ptr<void, EntryCloser> entry(a.file);
+  const std::uint64_t start = unzGetCurrentFileZStreamPos64(a.file);
+  unzCloseCurrentFile(a.file);
+  const std::uint64_t available = start < a.memory.size ? a.memory.size - start : 0;
+  const std::span<const std::uint8_t> data(
+      a.memory.bytes + (available > 0 ? start : 0),
+      static_cast<std::size_t>(std::min<std::uint64_t>(info.compressed_size, available)));
   // The declared size is only a hint for the one allocation an honest entry
   // needs: a lie costs at most `limit` bytes of address space, never touched.
   contents.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, limit)));
-  uLong crc = crc32(0, nullptr, 0);
-  const int result = stored ? readStored(a.file, limit, contents, crc) : readDeflated(a.file, limit, contents, crc);
+  const int result = stored ? readStored(data, limit, contents) : readDeflated(data, limit, contents);
   if (result != ok) return result;
+  const uLong crc = crc32_z(crc32(0, nullptr, 0), contents.data(), contents.size());
   return crc == info.crc ? ok : ZipError::unreadableEntry;
 }
 
