@@ -106,6 +106,22 @@ std::optional<std::uint64_t> directorySize(const Memory& memory) {
 
 constexpr std::uint64_t directoryEntrySize = 46;
 
+// Whether `text` is made of UTF-8 sequences, by their bytes' pattern alone.
+bool utf8Shaped(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    const std::size_t more = lead < 0x80             ? 0
+                             : (lead & 0xE0) == 0xC0 ? 1
+                             : (lead & 0xF0) == 0xE0 ? 2
+                             : (lead & 0xF8) == 0xF0 ? 3
+                                                     : 4;
+    if (more == 4 || text.size() - i < more) return false;
+    for (const std::size_t last = i + more; i < last; ++i)
+      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
 struct Archive {
   Memory memory;
   unzFile file = nullptr;
@@ -131,13 +147,17 @@ struct Archive {
     positions.reserve(static_cast<std::size_t>(global.number_entry));
     names.reserve(static_cast<std::size_t>(global.number_entry));
     std::uint64_t listed = 0;
-    std::vector<char> name(0x10000 + 1);
+    std::vector<char> name(0x10000 + 1), comment(0x10000 + 1);
     for (std::uint64_t i = 0; i < global.number_entry; ++i) {
       if ((i == 0 ? unzGoToFirstFile(file) : unzGoToNextFile(file)) != UNZ_OK) return false;
       unz_file_info64 info;
       unz64_file_pos position;
-      if (unzGetCurrentFileInfo64(file, &info, name.data(), 0x10000, nullptr, 0, nullptr, 0) != UNZ_OK ||
+      if (unzGetCurrentFileInfo64(file, &info, name.data(), 0x10000, nullptr, 0, comment.data(), 0x10000) != UNZ_OK ||
           unzGetFilePos64(file, &position) != UNZ_OK)
+        return false;
+      // An entry marked as UTF-8 must be.
+      if ((info.flag & 0x800) != 0 &&
+          !(utf8Shaped({name.data(), info.size_filename}) && utf8Shaped({comment.data(), info.size_file_comment})))
         return false;
       listed += directoryEntrySize + info.size_filename + info.size_file_extra + info.size_file_comment;
       if (listed > *size) return false;
