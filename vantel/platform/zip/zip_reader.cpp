@@ -1,8 +1,8 @@
 // minizip's side of the zip archive: the platform has checked the end
 // records' counts and sizes before an archive gets here. minizip reads the
-// directory and the local headers over the caller's bytes; the entries'
-// data come out raw and are inflated here, so that nothing but the stream
-// itself decides where an entry ends.
+// directory and the local headers over the caller's bytes; an entry's data
+// are taken from those bytes and inflated here with zlib, so that nothing
+// but the stream itself decides where an entry ends.
 #include <unzip.h>
 #include <zlib.h>
 
