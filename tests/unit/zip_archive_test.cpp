@@ -134,6 +134,43 @@ TEST(ZipArchive, RefusesWhatIsNoArchive) {
   for (const auto& c : cases) EXPECT_EQ(failure([&] { ZipArchive::open(c.file); }), ZipError::notAnArchive) << c.what;
 }
 
+TEST(ZipArchive, RefusesEndRecordsThatDisagreeWithTheBytes) {
+  const platform::Data valid = test::zipArchive({{"a", test::bytes("text")}});
+  platform::Data prefixed = test::bytes("MZ: some program before the archive");
+  prefixed.insert(prefixed.end(), valid.begin(), valid.end());
+  platform::Data commentPastTheEnd = valid;
+  commentPastTheEnd[commentPastTheEnd.size() - 2] = 5;
+  const struct {
+    const char* what;
+    platform::Data file;
+  } cases[] = {
+      {"bytes before the archive", prefixed},
+      {"a comment longer than the bytes left", commentPastTheEnd},
+      {"a name marked UTF-8 that is not", test::zipArchive({ZipEntry("\xFF.xml", test::bytes("x")).withFlags(0x800)})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failure([&] { ZipArchive::open(c.file); }), ZipError::notAnArchive) << c.what;
+
+  // A ZIP64 locator in the comment, away from the end record, pointing to
+  // a record of 2^31 entries: a reader that takes the last locator it finds
+  // would walk that many.
+  const platform::Data plain = test::zipArchive({{"a", {}}});
+  platform::Data record;
+  auto put = [&record](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) record.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  put(0x06064b50, 4), put(44, 8), put(45, 2), put(45, 2), put(0, 4), put(0, 4);
+  put(1u << 31, 8), put(1u << 31, 8), put(46 + 1, 8), put(0, 8);
+  put(0x07064b50, 4), put(0, 4), put(plain.size(), 8), put(1, 4);
+  const platform::Data strayLocator =
+      test::zipArchive({{"a", {}}}, {.comment = std::string(record.begin(), record.end())});
+  EXPECT_EQ(failure([&] { ZipArchive::open(strayLocator); }), ZipError::tooManyEntries);
+
+  // A NUL inside a stored name reads as a space.
+  const ZipArchive nul = ZipArchive::open(test::zipArchive({{std::string("a\0b", 3), test::bytes("x")}}));
+  EXPECT_EQ(nul.name(0), "a b");
+  EXPECT_EQ(nul.find("a b"), 0u);
+}
+
 TEST(ZipArchive, ErrorDescriptions) {
   EXPECT_STREQ(ZipError(ZipError::notAnArchive).what(), "The data is not a readable zip archive.");
   EXPECT_STREQ(ZipError(ZipError::tooManyEntries).what(), "The zip archive has more entries than allowed.");
