@@ -90,8 +90,8 @@ TEST(ZipArchive, RefusesDirectoriesBeyondTheEntryBound) {
   std::vector<ZipEntry> many;
   for (int i = 0; i < 5000; ++i) many.push_back({"e" + std::to_string(i), {}, 0});
   const platform::Data manyEntries = test::zipArchive(many);
-  // The end record says 1, but the directory holds 5000. Newer libzip reads
-  // them all (an old writer's way past 65535 entries), older ones refuse.
+  // The end record says 1, but the directory holds 5000. Some readers read
+  // them all (an old writer's way past 65535 entries), others refuse.
   const platform::Data understated = test::zipArchive(many, {.declaredEntries = 1});
   // Claims 65535 entries in a directory of one.
   const platform::Data overstated = test::zipArchive({{"a", {}, 0}}, {.declaredEntries = 0xFFFF});
@@ -112,7 +112,7 @@ TEST(ZipArchive, RefusesDirectoriesBeyondTheEntryBound) {
 
 TEST(ZipArchive, RefusesWhatIsNoArchive) {
   const platform::Data valid = test::zipArchive({{"a", test::bytes("text")}});
-  // A comment full of end-record signatures, each of which libzip would try.
+  // A comment full of end-record signatures, each of which a reader might try.
   const platform::Data signatures = test::zipArchive({{"a", {}}}, {.comment = [] {
                                                        std::string comment;
                                                        for (int i = 0; i < 40; ++i)
