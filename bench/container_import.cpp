@@ -1,7 +1,7 @@
 // Importing large LibreOffice colour tables, Scribus swatch files, Krita
 // palettes, SwatchBooker books and Procreate swatches: throughput over the
 // XML or JSON text (inside the zip, for the three archive formats), and the peak C++ heap an import needs beyond the
-// file and the palette it returns. libxml2, libzip and zlib allocate with
+// file and the palette it returns. libxml2, minizip and zlib allocate with
 // malloc, which this count does not see; bench/container_memory.sh gives the
 // whole process's peak.
 #include <benchmark/benchmark.h>

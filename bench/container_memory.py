@@ -8,7 +8,7 @@ and a Procreate swatches file of realistic shape and large size, and for the
 two archive formats one whose inner XML or JSON is as large as the reader
 allows, then runs `vantel show` on each and prints its wall time and peak
 resident memory (GNU time). The C++ benchmark bench_container_import cannot
-see what libxml2, libzip and zlib allocate; this can."""
+see what libxml2, minizip and zlib allocate; this can."""
 import argparse
 import json
 import os

@@ -20,7 +20,8 @@ set(VANTEL_DEPENDENCIES
     DRAWING  fontconfig          libfontconfig-dev
     TEXT     pangocairo          libpango1.0-dev
     TEXT     pangofc             libpango1.0-dev
-    ZIP      libzip              libzip-dev
+    ZIP      minizip             libminizip-dev
+    ZIP      zlib                zlib1g-dev
     XML      libxml-2.0          libxml2-dev)
 set(VANTEL_PRIVATE_GROUPS ZIP XML TEXT)
 

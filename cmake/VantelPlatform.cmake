@@ -80,10 +80,9 @@ target_link_libraries(vantel_platform PRIVATE PkgConfig::JSON PkgConfig::ICU Pkg
                                               ${CMAKE_DL_LIBS})
 vantel_warnings(vantel_platform)
 
-# The zip reader and the XML reader: libzip brings OpenSSL's libcrypto,
-# libbz2, liblzma and libzstd along, libxml2 ICU's data and liblzma, which
-# cost a run more than reading a palette does; only zip- and XML-based
-# palettes need them.
+# The zip reader and the XML reader: minizip (with zlib) and libxml2 (with
+# ICU's data and liblzma) cost a run more than reading a palette does; only
+# zip- and XML-based palettes need them.
 vantel_folder_sources(VANTEL_ZIP_SOURCES platform/zip)
 vantel_private_module(vantel_zip vantel-zip ${VANTEL_ZIP_SOURCES})
 target_link_libraries(vantel_zip PRIVATE PkgConfig::ZIP)

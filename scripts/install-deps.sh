@@ -8,7 +8,7 @@ mode=${1:-test}
 build_packages=(
   cmake ninja-build g++ pkg-config
   libicu-dev libsimdjson-dev uuid-dev
-  libcairo2-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev liblcms2-dev libpng-dev libzip-dev libxml2-dev
+  libcairo2-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev liblcms2-dev libpng-dev libminizip-dev libxml2-dev
   libgtk-4-dev libcli11-dev
   fonts-dejavu-core fonts-noto-color-emoji shared-mime-info
   # cpack's Debian package: dpkg-shlibdeps reads the run-time dependencies

@@ -698,7 +698,7 @@ TEST(Executables, DrawWithoutTheSystemsFontConfiguration) {
 // line draws nothing, the thumbnailer and the preview's --output show no
 // window, Pango comes only for texts the drawing layer does not draw itself
 // (here a name in Chinese), and only zip- and XML-based palettes load the
-// private libraries that read those, with libzip and libxml2 (an XML file
+// private libraries that read those, with minizip and libxml2 (an XML file
 // loads no zip reader). Cairo is Debian's shared library in every program
 // that draws.
 TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
@@ -708,7 +708,7 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
                           R"({"name": "Crème", "version": 1, "colors": [)"
                           R"({"name": "紅梅 Ωμέγα", "hex": "#FF0000", "opacity": 1, "colorSpace": "srgb"}]})");
   const std::string table = std::string(VANTEL_FIXTURES_DIR) + "/soc/libreoffice_libreoffice.soc";
-  const std::vector<std::string> zip{"libvantel-zip.so", "libzip", "libcrypto"};
+  const std::vector<std::string> zip{"libvantel-zip.so", "libminizip", "libzip", "libcrypto"};
   const std::vector<std::string> xml{"libvantel-xml.so", "libxml2"};
   std::vector<std::string> containers = zip;
   containers.insert(containers.end(), xml.begin(), xml.end());
@@ -722,7 +722,7 @@ TEST(Executables, LoadOnlyTheLibrariesTheyUse) {
   } cases[] = {
       {{cli, "color", "#ff8000", "--json"}, commandLine, {}},
       {{cli, "show", example}, commandLine, {}},
-      {{cli, "show", table}, {"libcairo", "libpango", "libgtk", "libvantel-zip.so", "libzip"}, xml},
+      {{cli, "show", table}, {"libcairo", "libpango", "libgtk", "libvantel-zip.so", "libminizip", "libzip"}, xml},
       {{thumbnailer, "-s", "64", example, folder.file("thumb.png")}, picture, {"libcairo.so"}},
       {{quicklook, "--output", folder.file("preview.png"), example}, picture, {"libcairo.so"}},
       {{thumbnailer, "-s", "256", accented, folder.file("accented.png")},

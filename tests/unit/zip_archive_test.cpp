@@ -90,8 +90,8 @@ TEST(ZipArchive, RefusesDirectoriesBeyondTheEntryBound) {
   std::vector<ZipEntry> many;
   for (int i = 0; i < 5000; ++i) many.push_back({"e" + std::to_string(i), {}, 0});
   const platform::Data manyEntries = test::zipArchive(many);
-  // The end record says 1, but the directory holds 5000. Newer libzip reads
-  // them all (an old writer's way past 65535 entries), older ones refuse.
+  // The end record says 1, but the directory holds 5000. Some readers read
+  // them all (an old writer's way past 65535 entries), others refuse.
   const platform::Data understated = test::zipArchive(many, {.declaredEntries = 1});
   // Claims 65535 entries in a directory of one.
   const platform::Data overstated = test::zipArchive({{"a", {}, 0}}, {.declaredEntries = 0xFFFF});
@@ -112,7 +112,7 @@ TEST(ZipArchive, RefusesDirectoriesBeyondTheEntryBound) {
 
 TEST(ZipArchive, RefusesWhatIsNoArchive) {
   const platform::Data valid = test::zipArchive({{"a", test::bytes("text")}});
-  // A comment full of end-record signatures, each of which libzip would try.
+  // A comment full of end-record signatures, each of which a reader might try.
   const platform::Data signatures = test::zipArchive({{"a", {}}}, {.comment = [] {
                                                        std::string comment;
                                                        for (int i = 0; i < 40; ++i)
@@ -132,6 +132,43 @@ TEST(ZipArchive, RefusesWhatIsNoArchive) {
       {"end-record signatures in the comment", signatures},
   };
   for (const auto& c : cases) EXPECT_EQ(failure([&] { ZipArchive::open(c.file); }), ZipError::notAnArchive) << c.what;
+}
+
+TEST(ZipArchive, RefusesEndRecordsThatDisagreeWithTheBytes) {
+  const platform::Data valid = test::zipArchive({{"a", test::bytes("text")}});
+  platform::Data prefixed = test::bytes("MZ: some program before the archive");
+  prefixed.insert(prefixed.end(), valid.begin(), valid.end());
+  platform::Data commentPastTheEnd = valid;
+  commentPastTheEnd[commentPastTheEnd.size() - 2] = 5;
+  const struct {
+    const char* what;
+    platform::Data file;
+  } cases[] = {
+      {"bytes before the archive", prefixed},
+      {"a comment longer than the bytes left", commentPastTheEnd},
+      {"a name marked UTF-8 that is not", test::zipArchive({ZipEntry("\xFF.xml", test::bytes("x")).withFlags(0x800)})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failure([&] { ZipArchive::open(c.file); }), ZipError::notAnArchive) << c.what;
+
+  // A ZIP64 locator in the comment, away from the end record, pointing to
+  // a record of 2^31 entries: a reader that takes the last locator it finds
+  // would walk that many.
+  const platform::Data plain = test::zipArchive({{"a", {}}});
+  platform::Data record;
+  auto put = [&record](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) record.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  put(0x06064b50, 4), put(44, 8), put(45, 2), put(45, 2), put(0, 4), put(0, 4);
+  put(1u << 31, 8), put(1u << 31, 8), put(46 + 1, 8), put(0, 8);
+  put(0x07064b50, 4), put(0, 4), put(plain.size(), 8), put(1, 4);
+  const platform::Data strayLocator =
+      test::zipArchive({{"a", {}}}, {.comment = std::string(record.begin(), record.end())});
+  EXPECT_EQ(failure([&] { ZipArchive::open(strayLocator); }), ZipError::tooManyEntries);
+
+  // A NUL inside a stored name reads as a space.
+  const ZipArchive nul = ZipArchive::open(test::zipArchive({{std::string("a\0b", 3), test::bytes("x")}}));
+  EXPECT_EQ(nul.name(0), "a b");
+  EXPECT_EQ(nul.find("a b"), 0u);
 }
 
 TEST(ZipArchive, ErrorDescriptions) {

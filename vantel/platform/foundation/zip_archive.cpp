@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "vantel/platform/foundation/internal/private_library.hpp"
 #include "vantel/platform/zip/zip_library.hpp"
@@ -24,42 +26,61 @@ bool signatureAt(std::span<const std::uint8_t> bytes, std::size_t offset, const 
 constexpr std::size_t endRecordSize = 22;
 constexpr std::size_t zip64LocatorSize = 20;
 constexpr std::size_t zip64EndRecordSize = 56;
-// libzip looks for end records in this many final bytes: the largest
-// comment, the record and a ZIP64 locator before it.
+// The search covers the largest comment, the record and a ZIP64 locator
+// before it (the zip reader looks in fewer final bytes).
 constexpr std::size_t endSearchSize = 0xFFFF + endRecordSize + zip64LocatorSize;
 // A real archive has one end record; a comment may hold a stray signature.
 constexpr std::size_t maximumEndRecords = 16;
 constexpr std::size_t directoryEntryMinimum = 46;
 
-// libzip reads the whole central directory of every end record it finds
-// before anything can be asked, and reads entries for as long as the
-// directory's byte size allows, whatever count it declares. So the counts
-// and sizes of all the end records are checked here first, which bounds
-// what libzip allocates by the caller's limit rather than by the file.
+// The entry count and the directory's byte size of the ZIP64 end record
+// that the locator at `at` points to, if it holds one.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> zip64Record(std::span<const std::uint8_t> bytes,
+                                                                   std::size_t at) {
+  const std::uint64_t record = le(bytes, at + 8, 8);
+  if (record >= bytes.size() || bytes.size() - record < zip64EndRecordSize ||
+      !signatureAt(bytes, static_cast<std::size_t>(record), "PK\x06\x06"))
+    return std::nullopt;
+  const auto r = static_cast<std::size_t>(record);
+  return std::pair(std::max(le(bytes, r + 24, 8), le(bytes, r + 32, 8)), le(bytes, r + 40, 8));
+}
+
+// The zip reader walks the whole directory at open, for as many entries as
+// the end record it settles on declares, and keeps every name; which record
+// that is depends on the reader (minizip takes the last end record, or the
+// ZIP64 record of the last locator anywhere in the final bytes). So the
+// counts and sizes of all the end records and locators are checked here
+// first, which bounds what the reader reads and keeps by the caller's limit
+// rather than by the file.
 void checkEndRecords(std::span<const std::uint8_t> bytes, std::size_t maximumEntries) {
   if (bytes.size() < endRecordSize) throw ZipError(ZipError::notAnArchive);
   const std::size_t maximumDirectoryBytes = maximumEntries * directoryEntryMinimum + (std::size_t{1} << 20);
+  const auto check = [&](std::uint64_t entries, std::uint64_t directoryBytes) {
+    if (entries > maximumEntries || directoryBytes > maximumDirectoryBytes) throw ZipError(ZipError::tooManyEntries);
+  };
   const std::size_t start = bytes.size() - std::min(bytes.size(), endSearchSize);
-  std::size_t records = 0;
-  for (std::size_t at = start; at + endRecordSize <= bytes.size(); ++at) {
-    if (bytes[at] != 'P' || !signatureAt(bytes, at, "PK\x05\x06")) continue;
+  std::size_t records = 0, locators = 0;
+  for (std::size_t at = start; at + 4 <= bytes.size(); ++at) {
+    if (bytes[at] != 'P') continue;
+    // A locator that stands apart from an end record still counts for a
+    // reader that looks for locators alone.
+    if (at + zip64LocatorSize <= bytes.size() && signatureAt(bytes, at, "PK\x06\x07")) {
+      if (++locators > maximumEndRecords) throw ZipError(ZipError::notAnArchive);
+      if (const auto record = zip64Record(bytes, at)) check(record->first, record->second);
+    }
+    if (at + endRecordSize > bytes.size() || !signatureAt(bytes, at, "PK\x05\x06")) continue;
     if (++records > maximumEndRecords) throw ZipError(ZipError::notAnArchive);
     std::uint64_t entries = std::max(le(bytes, at + 8, 2), le(bytes, at + 10, 2));
     std::uint64_t directoryBytes = le(bytes, at + 12, 4);
     if (at >= zip64LocatorSize && signatureAt(bytes, at - zip64LocatorSize, "PK\x06\x07")) {
-      const std::uint64_t record = le(bytes, at - zip64LocatorSize + 8, 8);
-      if (record < bytes.size() && bytes.size() - record >= zip64EndRecordSize &&
-          signatureAt(bytes, static_cast<std::size_t>(record), "PK\x06\x06")) {
+      if (const auto record = zip64Record(bytes, at - zip64LocatorSize)) {
         // The ZIP64 record holds the real values where the end record has
         // its all-ones placeholders.
-        const auto r = static_cast<std::size_t>(record);
-        const std::uint64_t entries64 = std::max(le(bytes, r + 24, 8), le(bytes, r + 32, 8));
-        const std::uint64_t directoryBytes64 = le(bytes, r + 40, 8);
-        entries = entries == 0xFFFF ? entries64 : std::max(entries, entries64);
-        directoryBytes = directoryBytes == 0xFFFFFFFF ? directoryBytes64 : std::max(directoryBytes, directoryBytes64);
+        entries = entries == 0xFFFF ? record->first : std::max(entries, record->first);
+        directoryBytes = directoryBytes == 0xFFFFFFFF ? record->second : std::max(directoryBytes, record->second);
       }
     }
-    if (entries > maximumEntries || directoryBytes > maximumDirectoryBytes) throw ZipError(ZipError::tooManyEntries);
+    check(entries, directoryBytes);
   }
 }
 

@@ -29,7 +29,7 @@ class ZipError : public std::exception {
 /// A read-only zip archive over bytes held by the caller, for readers of
 /// zip-based formats. Nothing it is told about an entry's size is trusted:
 /// every read inflates at most one byte beyond the caller's limit. One
-/// thread at a time: libzip keeps state even for reads.
+/// thread at a time: the reader keeps state even for reads.
 class ZipArchive {
  public:
   /// Archives hold a few entries; a directory claiming more is refused

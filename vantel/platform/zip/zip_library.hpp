@@ -1,10 +1,10 @@
 #pragma once
 
-// Between the platform's zip archive and the library that holds libzip,
-// which a program loads for the first zip-based file it reads: libzip
-// brings OpenSSL's libcrypto, libbz2, liblzma and libzstd along. The
-// platform side checks the end records first and throws; this side only
-// calls libzip. Internal to the platform layer.
+// Between the platform's zip archive and the library that holds minizip,
+// which a program loads for the first zip-based file it reads. The
+// platform side checks the end records first and throws; this side reads
+// the directory through minizip and inflates with zlib. Internal to the
+// platform layer.
 
 #include <cstddef>
 #include <cstdint>
