@@ -23,6 +23,7 @@ class TransformCache {
   /// `linear`: between the linear twins of two built-in RGB spaces.
   cmsHTRANSFORM get(const std::shared_ptr<const ColorSpace::Profile>& from,
                     const std::shared_ptr<const ColorSpace::Profile>& to, bool linear) {
+    if (!linear && from->toSRGB != nullptr && to == ColorSpace::sRGB().profile()) return from->toSRGB;
     for (const auto& entry : entries_)
       if (entry.from == from && entry.to == to && entry.linear == linear) return entry.transform;
     if (entries_.size() >= 64) clear();

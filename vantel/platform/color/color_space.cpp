@@ -131,16 +131,18 @@ std::optional<ColorSpace> ColorSpace::fromICCProfile(const Data& bytes) {
     case cmsSigGrayData: model = Model::gray; break;
     default: cmsCloseProfile(handle); return std::nullopt;
   }
-  // A profile that cannot take part in a transform is no use as a space.
+  // A profile that cannot take part in a transform is no use as a space;
+  // the one that shows it can is the one its colours go to sRGB with.
   cmsHTRANSFORM probe =
       cmsCreateTransform(handle, model == Model::rgb ? TYPE_RGB_DBL : TYPE_GRAY_DBL, sRGB().profile()->handle(),
-                         TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+                         TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
   if (probe == nullptr) {
     cmsCloseProfile(handle);
     return std::nullopt;
   }
-  cmsDeleteTransform(probe);
-  return ColorSpace(Kind::icc, std::make_shared<const Profile>(handle, model, bytes));
+  auto profile = std::make_shared<Profile>(handle, model, bytes);
+  profile->toSRGB = probe;
+  return ColorSpace(Kind::icc, std::move(profile));
 }
 
 ColorSpace::Model ColorSpace::model() const {

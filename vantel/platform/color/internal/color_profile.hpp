@@ -38,7 +38,13 @@ struct ColorSpace::Profile {
   }
   Profile(Maker make, ColorSpace::Model m, Maker makeLinear = {})
       : model(m), make_(std::move(make)), makeLinear_(std::move(makeLinear)) {}
+  // An embedded space: the transform into sRGB that showed the profile
+  // usable, kept for its conversions into sRGB (made with the flags they
+  // use); null otherwise.
+  cmsHTRANSFORM toSRGB = nullptr;
+
   ~Profile() {
+    if (toSRGB != nullptr) cmsDeleteTransform(toSRGB);
     if (handle_ != nullptr) cmsCloseProfile(handle_);
     if (linear_ != nullptr) cmsCloseProfile(linear_);
   }
