@@ -74,10 +74,7 @@ void JSONStream::close(char bracket) {
 JSONStream::ObjectLayout JSONStream::elementLayout(std::span<const std::string_view> keys) {
   const std::string outer = '\n' + std::string(static_cast<std::size_t>(depth_) * 2, ' ');
   const std::string inner = outer + "  ";
-  auto keyText = [](std::string_view name) {
-    const platform::Data encoded = platform::JSONEncoder{}.encode(platform::JSONValue(std::string(name)));
-    return std::string(encoded.begin(), encoded.end()) + " : ";
-  };
+  auto keyText = [](std::string_view name) { return quoted(name) + " : "; };
   ObjectLayout layout;
   if (keys.empty()) {
     layout.firstOpen_ = outer + "{";

@@ -50,8 +50,8 @@ struct Line {
 /// the baseline Pango aligns it to. Nothing otherwise.
 std::optional<Line> shape(std::string_view text, const Font& font);
 
-/// The most bytes of a text that wrap() breaks into lines: each line it
-/// tries is shaped anew, as Pango shapes it.
+/// The most bytes of a text that wrap() breaks into lines: the lines it
+/// tries near the width are shaped anew, as Pango shapes them.
 constexpr std::size_t mostWrappedBytes = 256;
 
 /// Where a new line may begin inside the text (byte offsets), found by
