@@ -212,6 +212,29 @@ TEST(VantelCLIParts, TheJSONStreamLaysOutElementsAsThePlatformWriter) {
   EXPECT_EQ(streamed, test::text(platform::JSONEncoder{true, false}.encode(value)));
 }
 
+// Objects that end the stream's buffer, or are longer than it, are written
+// whole all the same.
+TEST(VantelCLIParts, TheJSONStreamWritesElementsAcrossItsBuffer) {
+  using platform::JSONValue;
+  JSONValue::Array expected;
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back(i == 1500 ? std::string(70000, 'n') : "Colour " + std::to_string(i));
+  for (const std::string& name : names) expected.push_back(JSONValue::Object{{"name", name}, {"v", nullptr}});
+  const std::string streamed = written([&](std::FILE* out) {
+    using Value = cli::JSONStream::Value;
+    cli::JSONStream json(out);
+    json.beginArray();
+    static constexpr std::string_view keys[] = {"name", "v"};
+    const auto layout = json.elementLayout(keys);
+    for (const std::string& name : names) {
+      const Value values[] = {{Value::Kind::string, name}, {Value::Kind::null, {}}};
+      json.element(layout, values);
+    }
+    json.endArray();
+  });
+  EXPECT_EQ(streamed, test::text(platform::JSONEncoder{true, false}.encode(JSONValue(expected))));
+}
+
 // Strings the stream writes as they are, and those it leaves to the
 // platform's escaping, come out as the platform writes them.
 TEST(VantelCLIParts, TheJSONStreamEscapesStringsAsThePlatformWriter) {

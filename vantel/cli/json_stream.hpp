@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace vantel::cli {
 /// nesting and a buffer's worth of text.
 class JSONStream {
  public:
-  explicit JSONStream(std::FILE* out) : out_(out) {}
+  explicit JSONStream(std::FILE* out);
   JSONStream(const JSONStream&) = delete;
   JSONStream& operator=(const JSONStream&) = delete;
   ~JSONStream() { flush(); }
@@ -72,12 +73,16 @@ class JSONStream {
   void beforeValue();
   void newline();
   void put(std::string_view text);
+  void put(char c);
   void flush();
 
   std::FILE* out_;
-  std::string buffer_;
+  // Text not yet handed to the stream: `used_` bytes of a fixed buffer, so
+  // that a colour's object is copied in without growing a string.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   int depth_ = 0;
-  std::vector<bool> levelIsEmpty_;
+  std::vector<char> levelIsEmpty_;
   bool afterKey_ = false;
   // The same few keys come back for every colour: each is escaped once.
   std::vector<std::pair<std::string, std::string>> escapedKeys_;

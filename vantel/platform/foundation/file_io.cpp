@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vantel/platform/foundation/cocoa_error.hpp"
+#include "vantel/platform/foundation/mapped_pages.hpp"
 #include "vantel/platform/foundation/uuid.hpp"
 
 namespace vantel::platform {
@@ -339,6 +340,12 @@ void writeInPlace(const Content& content, const URL& url) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t largeBuffer = std::size_t{1} << 20;
+
+}  // namespace
+
 Data readFile(const URL& url, std::size_t maximumBytes) {
   // The kind is checked before the open too: opening some devices acts (a
   // tape rewinds, a watchdog arms). The open does not wait for a FIFO's
@@ -358,7 +365,12 @@ Data readFile(const URL& url, std::size_t maximumBytes) {
   // without growing; files whose size the system does not know (/proc) or
   // that grow meanwhile make it grow.
   const std::size_t most = maximumBytes == SIZE_MAX ? SIZE_MAX : maximumBytes + 1;
-  Data data(static_cast<std::size_t>(info.st_size) + 1);
+  const std::size_t expected = static_cast<std::size_t>(info.st_size) + 1;
+  Data data;
+  data.reserve(expected);
+  // A large file's buffer is mapped in one call rather than a fault a page.
+  if (expected >= largeBuffer) mapPagesNow(data.data(), expected);
+  data.resize(expected);
   std::size_t used = 0;
   for (;;) {
     if (used == data.size()) {
