@@ -78,8 +78,8 @@ void warnOfWhatWasNotRead(const std::string& file, const ImportResult& result) {
     std::fprintf(stderr, "vantel: %s: %s\n", terminalText(displayName(file)).c_str(), warning.c_str());
 }
 
-ImportResult importOrThrow(const std::string& file, const std::optional<std::string>& from) {
-  const ImportOptions options{.convertLab = true};
+ImportResult importOrThrow(const std::string& file, const std::optional<std::string>& from, ColorStream* stream) {
+  const ImportOptions options{.convertLab = true, .stream = stream};
   // A folder is one whatever its name: said before its extension is looked at.
   struct stat info {};
   if (!isStandardStream(file) && ::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -93,9 +93,9 @@ ImportResult importOrThrow(const std::string& file, const std::optional<std::str
 
 }  // namespace
 
-ImportResult importFile(const std::string& file, const std::optional<std::string>& from) {
+ImportResult importFile(const std::string& file, const std::optional<std::string>& from, ColorStream* stream) {
   try {
-    ImportResult result = importOrThrow(file, from);
+    ImportResult result = importOrThrow(file, from, stream);
     warnOfWhatWasNotRead(file, result);
     // A colour list's 32-bit opacity is the decimal it was written as, for
     // show and for every file made from it alike. A double's shortest text
@@ -132,12 +132,13 @@ ImportResult importFile(const std::string& file, const std::optional<std::string
 }
 
 bool forEachPalette(const std::vector<std::string>& files, const std::optional<std::string>& from,
-                    const std::function<void(const std::string&, std::size_t, const ImportResult&)>& each) {
+                    const std::function<void(const std::string&, std::size_t, const ImportResult&)>& each,
+                    const std::function<ColorStream*(const std::string& file)>& streamFor) {
   bool allRead = true;
   std::size_t handed = 0;
   for (const std::string& file : files) {
     try {
-      const ImportResult result = importFile(file, from);
+      const ImportResult result = importFile(file, from, streamFor ? streamFor(file) : nullptr);
       each(file, handed++, result);
     } catch (const FileFailure& failure) {
       report(failure);

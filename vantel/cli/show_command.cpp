@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "vantel/cli/commands.hpp"
 #include "vantel/cli/json_stream.hpp"
@@ -17,48 +18,89 @@ namespace {
 
 void put(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-// Colour by colour, so that no more than one colour's text is held.
-void printJSON(JSONStream& json, const std::string& file, const ImportResult& result) {
-  json.beginObject();
-  json.key("file");
-  json.string(file);
-  json.key("name");
-  json.string(result.palette.name);
-  json.key("sourceFormat");
-  json.string(result.sourceFormat);
-  json.key("importedCount");
-  json.number(decimal(result.importedCount));
-  json.key("colors");
-  json.beginArray();
-  static constexpr std::string_view keys[] = {"name", "hex", "opacity", "colorSpace"};
-  const JSONStream::ObjectLayout layout = json.elementLayout(keys);
-  using Value = JSONStream::Value;
-  // Most colours share the opacity of the one before: its text is kept.
-  double lastOpacity = 1.0;
-  std::string lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
-  // And the colour space of the one before, so its text is quoted once.
-  PaletteColorSpace lastSpace = PaletteColorSpace::srgb;
-  std::string lastSpaceText = JSONStream::quoted(lastSpace.rawValue());
-  for (const PaletteColor& color : result.palette.colors) {
-    if (color.opacity != lastOpacity || std::signbit(color.opacity) != std::signbit(lastOpacity)) {
-      lastOpacity = color.opacity;
-      lastOpacityText = opacityText(lastOpacity, result.sourceFormat);
+// A palette's object, its colours written one by one, so that no more than
+// one colour's text is held.
+class PaletteJSON {
+ public:
+  PaletteJSON(JSONStream& json, const std::string& file, const ImportResult& result)
+      : json_(json),
+        sourceFormat_(result.sourceFormat),
+        lastOpacityText_(opacityText(lastOpacity_, sourceFormat_)),
+        lastSpaceText_(JSONStream::quoted(lastSpace_.rawValue())) {
+    json.beginObject();
+    json.key("file");
+    json.string(file);
+    json.key("name");
+    json.string(result.palette.name);
+    json.key("sourceFormat");
+    json.string(result.sourceFormat);
+    json.key("importedCount");
+    json.number(decimal(result.importedCount));
+    json.key("colors");
+    json.beginArray();
+    static constexpr std::string_view keys[] = {"name", "hex", "opacity", "colorSpace"};
+    layout_ = json.elementLayout(keys);
+  }
+
+  void color(const PaletteColor& color) {
+    using Value = JSONStream::Value;
+    if (color.opacity != lastOpacity_ || std::signbit(color.opacity) != std::signbit(lastOpacity_)) {
+      lastOpacity_ = color.opacity;
+      lastOpacityText_ = opacityText(lastOpacity_, sourceFormat_);
     }
-    if (color.colorSpace != lastSpace) {
-      lastSpace = color.colorSpace;
-      lastSpaceText = JSONStream::quoted(lastSpace.rawValue());
+    if (color.colorSpace != lastSpace_) {
+      lastSpace_ = color.colorSpace;
+      lastSpaceText_ = JSONStream::quoted(lastSpace_.rawValue());
     }
     const Value values[] = {
         color.name ? Value{Value::Kind::string, *color.name} : Value{Value::Kind::null, {}},
         {Value::Kind::string, color.hex},
-        {Value::Kind::json, lastOpacityText},
-        {Value::Kind::json, lastSpaceText},
+        {Value::Kind::json, lastOpacityText_},
+        {Value::Kind::json, lastSpaceText_},
     };
-    json.element(layout, values);
+    json_.element(layout_, values);
   }
-  json.endArray();
-  json.endObject();
-}
+
+  void end() {
+    json_.endArray();
+    json_.endObject();
+  }
+
+ private:
+  JSONStream& json_;
+  std::string sourceFormat_;
+  JSONStream::ObjectLayout layout_;
+  // Most colours share the opacity and the colour space of the one before:
+  // their texts are kept.
+  double lastOpacity_ = 1.0;
+  PaletteColorSpace lastSpace_ = PaletteColorSpace::srgb;
+  std::string lastOpacityText_;
+  std::string lastSpaceText_;
+};
+
+// The colours of a reader that hands them over, written as they come: a
+// large palette is then never held whole.
+class JSONColorStream final : public ColorStream {
+ public:
+  explicit JSONColorStream(JSONStream& json) : json_(json) {}
+
+  void setFile(const std::string& file) { file_ = &file; }
+  void begin(const ImportResult& result) override { open_.emplace(json_, *file_, result); }
+  void color(const PaletteColor& color) override { open_->color(color); }
+
+  /// Ends the palette begun, if any: true when there was one.
+  bool end() {
+    if (!open_) return false;
+    open_->end();
+    open_.reset();
+    return true;
+  }
+
+ private:
+  JSONStream& json_;
+  const std::string* file_ = nullptr;
+  std::optional<PaletteJSON> open_;
+};
 
 void printText(const ImportResult& result, ColorDepth depth) {
   put("Name: " + terminalText(result.palette.name) + "\nSource format: " + terminalText(result.sourceFormat) +
@@ -141,12 +183,26 @@ bool show(const Inputs& inputs, bool json, const std::string& color, bool grid) 
   const bool several = inputs.files.size() > 1;
   if (json) {
     JSONStream stream(stdout);
+    JSONColorStream colors(stream);
     if (several) stream.beginArray();
-    const bool allRead = forEachPalette(inputs.files, inputs.from,
-                                        [&](const std::string& file, std::size_t, const ImportResult& result) {
-                                          printJSON(stream, file, result);
-                                          if (!several) stream.endLine();
-                                        });
+    const bool allRead = forEachPalette(
+        inputs.files, inputs.from,
+        [&](const std::string& file, std::size_t, const ImportResult& result) {
+          if (!colors.end()) {
+            PaletteJSON palette(stream, file, result);
+            for (const PaletteColor& color : result.palette.colors) palette.color(color);
+            palette.end();
+          }
+          if (!several) stream.endLine();
+        },
+        [&](const std::string& file) {
+          // A palette begun by a reader that then failed is closed, so that
+          // the output stays one document.
+          colors.end();
+          colors.setFile(file);
+          return &colors;
+        });
+    colors.end();
     if (several) {
       stream.endArray();
       stream.endLine();

@@ -52,12 +52,12 @@ ImportResult importPalette(const platform::URL& url) {
 ImportResult importPalette(const platform::Data& data, std::string sourceName, const ImportOptions& options) {
   const std::string_view text = fileText(data);
   std::size_t count = 0;
-  std::vector<PaletteColor> colors = lineColors<std::uint32_t>(
-      text, shortestLine, [&](auto&& onColor) { walk(text, onColor); },
-      [](std::uint32_t rgb) { return rgbColor(rgbOf(rgb)); }, options.maximumColors, count);
+  const std::vector<std::uint32_t> kept = keptLines<std::uint32_t>(
+      text, shortestLine, [&](auto&& onLine) { walk(text, onLine); }, options.maximumColors, count);
   if (count == 0) throw HEXError(HEXError::noColors);
-  Palette palette(std::move(sourceName), std::move(colors));
-  return ImportResult{std::move(palette), "HEX", static_cast<std::int64_t>(count)};
+  ImportResult result{Palette(std::move(sourceName)), "HEX", static_cast<std::int64_t>(count)};
+  return withColors(
+      std::move(result), kept, [](std::uint32_t rgb) { return rgbColor(rgbOf(rgb)); }, options);
 }
 
 }  // namespace vantel::HEXImporter

@@ -5,6 +5,8 @@
 
 namespace vantel {
 
+class ColorStream;
+
 /// How the executables import foreign palette files, beside the plain
 /// import that keeps each reader's own rules.
 struct ImportOptions {
@@ -16,6 +18,9 @@ struct ImportOptions {
   /// Colours past this many are counted but not kept: a picture shows only
   /// the first few, and a small file can hold millions.
   std::size_t maximumColors = SIZE_MAX;
+  /// When set, the readers of one colour a line (HEX, Paint.NET, JASC)
+  /// hand their colours to it instead of keeping them.
+  ColorStream* stream = nullptr;
 };
 
 }  // namespace vantel

@@ -73,13 +73,13 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   const std::string_view text = fileText(data);
   std::optional<std::string_view> name;
   std::size_t count = 0;
-  std::vector<PaletteColor> colors = lineColors<ColorLine>(
-      text, shortestLine, [&](auto&& onColor) { name = walk(text, onColor); },
-      [](ColorLine line) { return rgbColor(rgbOf(line), (line >> 24) / 255.0); }, options.maximumColors, count);
+  const std::vector<ColorLine> kept = keptLines<ColorLine>(
+      text, shortestLine, [&](auto&& onLine) { name = walk(text, onLine); }, options.maximumColors, count);
   if (count == 0) throw PaintNETError(PaintNETError::noColors);
   if (name && !name->empty()) sourceName = platform::unicode::repairedUTF8(*name);
-  Palette palette(std::move(sourceName), std::move(colors));
-  return ImportResult{std::move(palette), "Paint.NET", static_cast<std::int64_t>(count)};
+  ImportResult result{Palette(std::move(sourceName)), "Paint.NET", static_cast<std::int64_t>(count)};
+  return withColors(
+      std::move(result), kept, [](ColorLine line) { return rgbColor(rgbOf(line), (line >> 24) / 255.0); }, options);
 }
 
 }  // namespace vantel::PaintNETImporter

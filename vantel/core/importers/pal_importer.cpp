@@ -10,7 +10,6 @@
 
 #include "vantel/core/importers/internal/line_colors.hpp"
 #include "vantel/core/importers/internal/line_reader.hpp"
-#include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/core/importers/internal/rgb_bytes.hpp"
 #include "vantel/platform/foundation/byte_reader.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -85,11 +84,9 @@ ImportResult jascPalette(std::string_view text, std::string sourceName, const Im
     if (kept.size() < options.maximumColors) kept.push_back(*rgb);
     ++read;
   }
-  std::vector<PaletteColor> colors;
-  reserveMapped(colors, kept.size());
-  for (const RGBBytes& rgb : kept) colors.push_back(rgbColor(rgb));
-  Palette palette(std::move(sourceName), std::move(colors));
-  return ImportResult{std::move(palette), "PAL", static_cast<std::int64_t>(*count)};
+  ImportResult result{Palette(std::move(sourceName)), "PAL", static_cast<std::int64_t>(*count)};
+  return withColors(
+      std::move(result), kept, [](const RGBBytes& rgb) { return rgbColor(rgb); }, options);
 }
 
 bool isRIFFPalette(std::span<const std::uint8_t> bytes) {

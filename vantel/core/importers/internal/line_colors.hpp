@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vantel/core/importers/color_stream.hpp"
+#include "vantel/core/importers/import_options.hpp"
+#include "vantel/core/importers/import_result.hpp"
 #include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/core/importers/internal/rgb_bytes.hpp"
 #include "vantel/core/model/palette_color.hpp"
@@ -20,15 +23,15 @@ inline std::string_view fileText(const platform::Data& data) {
   return text;
 }
 
-/// The colours a walk of `text` gives, at most `maximumColors` of them;
-/// `count` is set to all it gives. `walk(onLine)` calls `onLine` once per
-/// colour line, in file order, with a small value that `color` turns into a
+/// The small values a walk of `text` gives, at most `maximumColors` of
+/// them; `count` is set to all it gives. `walk(onLine)` calls `onLine` once
+/// per colour line, in file order, with a small value that later becomes a
 /// palette colour. The text is walked once: the values wait in a list sized
 /// for as many lines of `shortestLine` bytes (its end included) as the text
-/// holds, so that neither list grows by copying.
-template <typename Line, typename Walk, typename MakeColor>
-std::vector<PaletteColor> lineColors(std::string_view text, std::size_t shortestLine, Walk&& walk, MakeColor&& color,
-                                     std::size_t maximumColors, std::size_t& count) {
+/// holds, so that it never grows by copying.
+template <typename Line, typename Walk>
+std::vector<Line> keptLines(std::string_view text, std::size_t shortestLine, Walk&& walk, std::size_t maximumColors,
+                            std::size_t& count) {
   std::vector<Line> kept;
   kept.reserve(std::min(text.size() / shortestLine + 1, maximumColors));
   count = 0;
@@ -36,10 +39,24 @@ std::vector<PaletteColor> lineColors(std::string_view text, std::size_t shortest
     if (kept.size() < maximumColors) kept.push_back(line);
     ++count;
   });
+  return kept;
+}
+
+/// `result` with the colours `color` makes of the kept values: in its
+/// palette, or handed to the options' stream one by one, never all held.
+template <typename Line, typename MakeColor>
+ImportResult withColors(ImportResult result, const std::vector<Line>& kept, MakeColor&& color,
+                        const ImportOptions& options) {
+  if (options.stream != nullptr) {
+    options.stream->begin(result);
+    for (const Line& line : kept) options.stream->color(color(line));
+    return result;
+  }
   std::vector<PaletteColor> colors;
   reserveMapped(colors, kept.size());
   for (const Line& line : kept) colors.push_back(color(line));
-  return colors;
+  result.palette.colors = std::move(colors);
+  return result;
 }
 
 }  // namespace vantel
