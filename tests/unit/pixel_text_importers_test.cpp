@@ -199,6 +199,8 @@ struct RecordedStream final : ColorStream {
 // A reader that streams hands over, once, the result and the colours it
 // would keep, names and colour spaces too; one that fails hands over nothing.
 TEST(PixelTextImporters, StreamedColoursAreTheKeptOnes) {
+  // A RIFF palette of two entries, flags after each colour.
+  const std::string riff("RIFF\x18\0\0\0PAL data\x0C\0\0\0\0\x03\x02\0\x10\x20\x30\0\xF0\xE0\xD0\0", 32);
   const struct {
     const char* extension;
     std::string text;
@@ -209,6 +211,8 @@ TEST(PixelTextImporters, StreamedColoursAreTheKeptOnes) {
       {"txt", "; paint.net Palette File\n; Palette Name: Dusk\n80102030\nFF405060\n", SIZE_MAX},
       {"pal", "JASC-PAL\n0100\n3\n1 2 3\n\n250 251 252\n0 0 0\n", SIZE_MAX},
       {"pal", "JASC-PAL\n0100\n3\n1 2 3\n250 251 252\n0 0 0\n", 1},
+      {"pal", riff, SIZE_MAX},
+      {"pal", riff, 1},
   };
   for (const auto& file : files) {
     const ImportOptions held{.maximumColors = file.maximumColors};
@@ -234,10 +238,8 @@ TEST(PixelTextImporters, StreamedColoursAreTheKeptOnes) {
     const char* extension;
     std::string text;
   } refused[] = {
-      {"hex", "010203\nbad\n"},
-      {"hex", "\n \n"},
-      {"txt", "; no colours\n"},
-      {"pal", "JASC-PAL\n0100\n3\n1 2 3\n"},
+      {"hex", "010203\nbad\n"},    {"hex", "\n \n"}, {"txt", "; no colours\n"}, {"pal", "JASC-PAL\n0100\n3\n1 2 3\n"},
+      {"pal", riff.substr(0, 28)},
   };
   for (const auto& file : refused) {
     RecordedStream stream;

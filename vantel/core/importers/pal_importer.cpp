@@ -113,14 +113,14 @@ ImportResult riffPalette(std::span<const std::uint8_t> bytes, std::string source
       if (data.readU16le() != riffVersion) throw PALError(PALError::unsupportedVersion);
       const std::uint16_t count = data.readU16le();
       if (count > data.remaining() / riffEntrySize) throw PALError(PALError::truncatedData);
-      std::vector<PaletteColor> colors;
-      colors.reserve(std::min(std::size_t{count}, options.maximumColors));
-      for (std::size_t i = 0; i < count && colors.size() < options.maximumColors; ++i) {
+      std::vector<RGBBytes> kept(std::min(std::size_t{count}, options.maximumColors));
+      for (RGBBytes& rgb : kept) {
         const auto entry = data.bytes(riffEntrySize);
-        colors.push_back(rgbColor({entry[0], entry[1], entry[2]}));
+        rgb = {entry[0], entry[1], entry[2]};
       }
-      Palette palette(std::move(sourceName), std::move(colors));
-      return ImportResult{std::move(palette), "PAL", count};
+      ImportResult result{Palette(std::move(sourceName)), "PAL", count};
+      return withColors(
+          std::move(result), kept, [](const RGBBytes& rgb) { return rgbColor(rgb); }, options);
     }
   } catch (const ByteReader::OutOfBytes&) {
     throw PALError(PALError::truncatedData);
