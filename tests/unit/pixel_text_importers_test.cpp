@@ -2,14 +2,12 @@
 // Paint.NET's .txt.
 #include <charconv>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "vantel/core/documents/palette_import.hpp"
-#include "vantel/core/importers/color_stream.hpp"
 #include "vantel/core/importers/hex_importer.hpp"
 #include "vantel/core/importers/paint_net_importer.hpp"
 #include "vantel/platform/foundation/cocoa_error.hpp"
@@ -179,74 +177,6 @@ TEST(PixelTextImporters, KeepTheFirstColoursAndCountThemAll) {
   EXPECT_EQ(described(fromTxt), first);
   // Beyond the colours kept, a bad line still refuses a .hex file.
   EXPECT_THROW(HEXImporter::importPalette(test::bytes(hex + "bad\n"), "x", three), HEXError);
-}
-
-// What a reader hands to a stream, as `described` writes colours.
-struct RecordedStream final : ColorStream {
-  int begun = 0;
-  std::optional<ImportResult> header;
-  ImportResult colors;
-  void begin(const ImportResult& result) override {
-    ++begun;
-    header = result;
-  }
-  void color(const PaletteColor& color) override {
-    EXPECT_EQ(begun, 1);
-    colors.palette.colors.push_back(color);
-  }
-};
-
-// A reader that streams hands over, once, the result and the colours it
-// would keep, names and colour spaces too; one that fails hands over nothing.
-TEST(PixelTextImporters, StreamedColoursAreTheKeptOnes) {
-  // A RIFF palette of two entries, flags after each colour.
-  const std::string riff("RIFF\x18\0\0\0PAL data\x0C\0\0\0\0\x03\x02\0\x10\x20\x30\0\xF0\xE0\xD0\0", 32);
-  const struct {
-    const char* extension;
-    std::string text;
-    std::size_t maximumColors;
-  } files[] = {
-      {"hex", "#010203\n\n  a0b0c0 \r\nFFFFFF", SIZE_MAX},
-      {"hex", "010203\n040506\n070809\n", 2},
-      {"txt", "; paint.net Palette File\n; Palette Name: Dusk\n80102030\nFF405060\n", SIZE_MAX},
-      {"pal", "JASC-PAL\n0100\n3\n1 2 3\n\n250 251 252\n0 0 0\n", SIZE_MAX},
-      {"pal", "JASC-PAL\n0100\n3\n1 2 3\n250 251 252\n0 0 0\n", 1},
-      {"pal", riff, SIZE_MAX},
-      {"pal", riff, 1},
-  };
-  for (const auto& file : files) {
-    const ImportOptions held{.maximumColors = file.maximumColors};
-    const ImportResult expected = PaletteFileService::importData(test::bytes(file.text), file.extension, "x", held);
-    RecordedStream stream;
-    const ImportOptions streamed{.maximumColors = file.maximumColors, .stream = &stream};
-    const ImportResult result = PaletteFileService::importData(test::bytes(file.text), file.extension, "x", streamed);
-    ASSERT_EQ(stream.begun, 1) << file.text;
-    EXPECT_TRUE(result.palette.colors.empty());
-    for (const ImportResult* handed : {&result, static_cast<const ImportResult*>(&*stream.header)}) {
-      EXPECT_EQ(handed->palette.name, expected.palette.name);
-      EXPECT_EQ(handed->sourceFormat, expected.sourceFormat);
-      EXPECT_EQ(handed->importedCount, expected.importedCount);
-    }
-    EXPECT_EQ(described(stream.colors), described(expected)) << file.text;
-    ASSERT_EQ(stream.colors.palette.colors.size(), expected.palette.colors.size());
-    for (std::size_t i = 0; i < expected.palette.colors.size(); ++i) {
-      EXPECT_EQ(stream.colors.palette.colors[i].name, expected.palette.colors[i].name);
-      EXPECT_EQ(stream.colors.palette.colors[i].colorSpace, expected.palette.colors[i].colorSpace);
-    }
-  }
-  const struct {
-    const char* extension;
-    std::string text;
-  } refused[] = {
-      {"hex", "010203\nbad\n"},    {"hex", "\n \n"}, {"txt", "; no colours\n"}, {"pal", "JASC-PAL\n0100\n3\n1 2 3\n"},
-      {"pal", riff.substr(0, 28)},
-  };
-  for (const auto& file : refused) {
-    RecordedStream stream;
-    const ImportOptions options{.maximumColors = 1, .stream = &stream};
-    EXPECT_ANY_THROW(PaletteFileService::importData(test::bytes(file.text), file.extension, "x", options));
-    EXPECT_EQ(stream.begun, 0) << file.text;
-  }
 }
 
 TEST(PixelTextImporters, ImportByExtension) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/importers/color_stream.hpp"
 #include "vantel/core/importers/internal/line_reader.hpp"
 #include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -138,20 +139,31 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
   const std::string_view body = lines.rest();
 
   // Counting the colour lines first lets the list be allocated once, so the
-  // import never holds a grown list beside its old copy.
+  // import never holds a grown list beside its old copy, or lets the
+  // colours be handed to a stream, after the name, as they are made.
   std::size_t count = 0;
-  walk(body, [&](const ColorLine&) { ++count; });
-  std::vector<PaletteColor> colors;
-  const std::size_t kept = std::min(count, options.maximumColors);
-  reserveMapped(colors, kept);
-  const auto name = walk(body, [&](const ColorLine& line) {
-    if (colors.size() < kept)
-      colors.emplace_back(colorName(line), hexText(line), line.alpha / 255.0, PaletteColorSpace::srgb);
-  });
-
+  const auto name = walk(body, [&](const ColorLine&) { ++count; });
   if (name && !name->empty()) sourceName = platform::unicode::repairedUTF8(*name);
-  Palette palette(std::move(sourceName), std::move(colors));
-  return ImportResult{std::move(palette), "GPL", static_cast<std::int64_t>(count)};
+  const std::size_t kept = std::min(count, options.maximumColors);
+  auto color = [](const ColorLine& line) {
+    return PaletteColor(colorName(line), hexText(line), line.alpha / 255.0, PaletteColorSpace::srgb);
+  };
+  ImportResult result{Palette(std::move(sourceName)), "GPL", static_cast<std::int64_t>(count)};
+  std::size_t made = 0;
+  if (options.stream != nullptr) {
+    options.stream->begin(result);
+    walk(body, [&](const ColorLine& line) {
+      if (made++ < kept) options.stream->color(color(line));
+    });
+    return result;
+  }
+  std::vector<PaletteColor> colors;
+  reserveMapped(colors, kept);
+  walk(body, [&](const ColorLine& line) {
+    if (colors.size() < kept) colors.push_back(color(line));
+  });
+  result.palette.colors = std::move(colors);
+  return result;
 }
 
 }  // namespace vantel::GPLImporter
