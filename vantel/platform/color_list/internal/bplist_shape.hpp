@@ -106,7 +106,8 @@ class BplistShape {
   // these reads only check what they give.
   std::uint64_t offset(std::uint64_t index) const {
     if (index >= objectCount_) throw Damaged{};
-    const std::uint64_t at = bigEndian(offsetTable_.data() + static_cast<std::size_t>(index) * offsetSize_, offsetSize_);
+    const std::uint64_t at =
+        bigEndian(offsetTable_.data() + static_cast<std::size_t>(index) * offsetSize_, offsetSize_);
     if (at < 8 || at >= objects_.size()) throw Damaged{};
     return at;
   }
