@@ -173,13 +173,32 @@ bool BplistShape::isSafe() const {
     depth[index] = onPath;
     return path.size() <= maximumDepth;
   };
+  // A leaf (most objects) is finished where it is met: its depth is 1 and
+  // its size its own bytes.
+  auto finishLeaf = [&](std::uint64_t index, const Object& object) {
+    if (path.size() + 1 > maximumDepth) return false;
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(object.body.data() + object.body.size() - (objects_.data() + offset(index)));
+    if (size > maximumExpandedSize) return false;
+    expanded[index] = static_cast<std::uint32_t>(size);
+    depth[index] = 1;
+    return true;
+  };
   if (!enter(top_)) return false;
   while (!path.empty()) {
     Frame& frame = path.back();
     if (frame.next < frame.references) {
       const std::uint64_t child = reference(frame.object, frame.next++);
       if (depth[child] == onPath) return false;
-      if (depth[child] == 0 && !enter(child)) return false;
+      if (depth[child] != 0) continue;
+      const Object object = this->object(child);
+      if (object.kind == Kind::array || object.kind == Kind::set || object.kind == Kind::dictionary) {
+        path.push_back({child, object, 0, object.body.size() / referenceSize_});
+        depth[child] = onPath;
+        if (path.size() > maximumDepth) return false;
+      } else if (!finishLeaf(child, object)) {
+        return false;
+      }
       continue;
     }
     // Its own bytes, from its marker to the end of its payload, then all

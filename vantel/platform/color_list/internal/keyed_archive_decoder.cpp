@@ -93,12 +93,12 @@ class Archive final : public Entries {
       colorObjects_.reserve(colorObjects);
     for (std::uint64_t i = 0; i < keys.count; ++i) {
       const std::uint32_t key = textNumber(resolve(plist_.reference(keys, i)));
-      const std::uint64_t colorReference = plist_.reference(colors, i);
+      const Object colorReference = plist_.object(plist_.reference(colors, i));
       if (isNull(colorReference)) {
         addEntry(key, noColor);
         continue;
       }
-      addEntry(key, checkColor(resolve(colorReference), 0));
+      addEntry(key, checkColor(resolved(colorReference), 0));
     }
   }
 
@@ -118,8 +118,8 @@ class Archive final : public Entries {
   }
 
   // UID 0 is the archive's "$null".
-  bool isNull(std::uint64_t reference) const {
-    const Object object = plist_.object(reference);
+  bool isNull(std::uint64_t reference) const { return isNull(plist_.object(reference)); }
+  static bool isNull(const Object& object) {
     return object.kind == Kind::uid && BplistShape::unsignedValue(object) == 0;
   }
 
@@ -145,7 +145,7 @@ class Archive final : public Entries {
   // The same from the reference under "$class"; the last description met
   // is kept, as a list's colours all share one.
   bool isClass(std::uint64_t reference, std::string_view name) {
-    const std::uint64_t description = resolve(reference);
+    const std::uint64_t description = reference == lastClassReference_ ? lastDescription_ : resolve(reference);
     if (description == lastDescription_) return BplistShape::hasText(lastClassName_, name);
     auto known = classNames_.find(description);
     if (known == classNames_.end()) {
@@ -153,6 +153,7 @@ class Archive final : public Entries {
       if (className.kind != Kind::asciiString && className.kind != Kind::utf16String) throw Damage{};
       known = classNames_.emplace(description, className).first;
     }
+    lastClassReference_ = reference;
     lastDescription_ = description;
     lastClassName_ = known->second;
     return BplistShape::hasText(known->second, name);
@@ -193,8 +194,11 @@ class Archive final : public Entries {
   std::uint64_t dataIndex(std::uint64_t index) const { return dataObject(index).first; }
   std::span<const std::uint8_t> bytes(std::uint64_t index) const { return dataObject(index).second.body; }
   std::pair<std::uint64_t, Object> dataObject(std::uint64_t index) const {
-    index = resolveIfUID(index);
     Object object = plist_.object(index);
+    if (object.kind == Kind::uid) {
+      index = resolved(object);
+      object = plist_.object(index);
+    }
     if (object.kind == Kind::dictionary) {
       index = itemIndex(object, "NS.data");
       object = plist_.object(index);
@@ -384,7 +388,7 @@ class Archive final : public Entries {
   std::vector<std::uint64_t> colorObjects_;
   std::vector<Color> made_;
   std::unordered_map<std::uint64_t, Object> classNames_;
-  std::uint64_t lastDescription_ = UINT64_MAX;
+  std::uint64_t lastClassReference_ = UINT64_MAX, lastDescription_ = UINT64_MAX;
   Object lastClassName_{};
   std::unordered_map<std::uint64_t, std::optional<ColorSpace>> spaces_;
   // Profiles by their bytes, and by the data object that holds them, so
@@ -409,23 +413,20 @@ std::optional<double> plainDecimal(const char* at, const char* end, const char*&
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = at != end && *at == '-';
   if (negative) ++at;
-  std::uint64_t digits = 0;
-  std::size_t count = 0, after = 0;
-  bool point = false;
-  for (; at != end; ++at) {
-    if (*at >= '0' && *at <= '9') {
-      if (++count > 19) return std::nullopt;
-      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-      after += point;
-    } else if (*at == '.' && !point) {
-      point = true;
-    } else if (isBlank(*at)) {
-      break;
-    } else {
-      return std::nullopt;
-    }
+  std::uint64_t digits = 0;  // wraps past 19 digits, which are turned away below
+  const char* const first = at;
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10)
+    digits = digits * 10 + static_cast<unsigned char>(*at++ - '0');
+  std::size_t count = static_cast<std::size_t>(at - first), after = 0;
+  if (at != end && *at == '.') {
+    const char* const fraction = ++at;
+    while (at != end && static_cast<unsigned char>(*at - '0') < 10)
+      digits = digits * 10 + static_cast<unsigned char>(*at++ - '0');
+    after = static_cast<std::size_t>(at - fraction);
+    count += after;
   }
-  if (count == 0 || after > 22 || digits > (std::uint64_t{1} << 53)) return std::nullopt;
+  if (at != end && !isBlank(*at)) return std::nullopt;
+  if (count == 0 || count > 19 || after > 22 || digits > (std::uint64_t{1} << 53)) return std::nullopt;
   stop = at;
   const double magnitude = static_cast<double>(digits) / powers[after];
   return negative ? -magnitude : magnitude;
