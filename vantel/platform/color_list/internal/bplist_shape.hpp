@@ -84,9 +84,18 @@ class BplistShape {
 
   /// The unsigned big-endian number in the `size` bytes (at most 8) at `at`.
   static std::uint64_t bigEndian(const std::uint8_t* at, std::size_t size) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i) value = value << 8 | at[i];
-    return value;
+    // Offsets and references take one to three bytes in all but huge
+    // lists, and are read for every object, so those sizes go straight.
+    switch (size) {
+      case 1: return at[0];
+      case 2: return std::uint64_t{at[0]} << 8 | at[1];
+      case 3: return std::uint64_t{at[0]} << 16 | std::uint64_t{at[1]} << 8 | at[2];
+      default: {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i) value = value << 8 | at[i];
+        return value;
+      }
+    }
   }
 
  private:
