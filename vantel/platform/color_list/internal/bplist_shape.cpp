@@ -188,7 +188,7 @@ bool BplistShape::isSafe() const {
   while (!path.empty()) {
     Frame& frame = path.back();
     if (frame.next < frame.references) {
-      const std::uint64_t child = reference(frame.object, frame.next++);
+      const std::uint64_t child = knownReference(frame.object.body, frame.next++);
       if (depth[child] == onPath) return false;
       if (depth[child] != 0) continue;
       const Object object = this->object(child);
@@ -207,7 +207,7 @@ bool BplistShape::isSafe() const {
                                                     (objects_.data() + offset(frame.index)));
     std::uint8_t deepest = 0;
     for (std::uint64_t i = 0; i < frame.references && size <= maximumExpandedSize; ++i) {
-      const std::uint64_t child = reference(frame.object, i);
+      const std::uint64_t child = knownReference(frame.object.body, i);
       deepest = std::max(deepest, depth[child]);
       size += expanded[child];
     }

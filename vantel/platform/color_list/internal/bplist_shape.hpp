@@ -123,6 +123,10 @@ class BplistShape {
   // The `i`-th of the references in `body`.
   std::uint64_t referenceAt(std::span<const std::uint8_t> body, std::uint64_t i) const {
     if (i >= body.size() / referenceSize_) throw Damaged{};
+    return knownReference(body, i);
+  }
+  // The same when the caller knows `i` to be below their number.
+  std::uint64_t knownReference(std::span<const std::uint8_t> body, std::uint64_t i) const {
     const std::uint64_t index = bigEndian(body.data() + static_cast<std::size_t>(i) * referenceSize_, referenceSize_);
     if (index >= objectCount_) throw Damaged{};
     return index;
