@@ -160,24 +160,52 @@ std::optional<double> linear(const Path& path, double v) {
 
 // boundaries[k]: the linear sRGB value from which the byte is at least k,
 // for k from 1 to 255; the inverse of the sRGB curve at (k - 0.5) / 255.
-const std::array<double, 256>& boundaries() {
-  static const std::array<double, 256> table = [] {
-    std::array<double, 256> made{};
+// They lie between 2^-13 and 1, so the exponent and the first five bits of
+// the mantissa of a value there pick one of 416 slots, each with the byte
+// of its lowest value; a slot spans at most a few boundaries.
+struct Boundaries {
+  static constexpr int lowestExponent = -13, slotBits = 5;
+  static constexpr std::size_t slotCount = std::size_t{13} << slotBits;
+
+  std::array<double, 256> at{};
+  std::array<std::uint8_t, slotCount> byteOfSlot{};
+
+  static std::uint64_t slotKey(double value) { return std::bit_cast<std::uint64_t>(value) >> (52 - slotBits); }
+
+  Boundaries() {
     for (std::size_t k = 1; k < 256; ++k) {
       const double v = (static_cast<double>(k) - 0.5) / 255;
-      made[k] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      at[k] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     }
-    return made;
-  }();
+    const std::uint64_t first = slotKey(std::ldexp(1.0, lowestExponent));
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+      const double lowest = std::bit_cast<double>((first + slot) << (52 - slotBits));
+      byteOfSlot[slot] =
+          static_cast<std::uint8_t>(std::upper_bound(at.begin() + 1, at.end(), lowest) - (at.begin() + 1));
+    }
+  }
+
+  // The number of boundaries at or below `value`.
+  std::size_t byteOf(double value) const {
+    if (!(value >= at[1])) return 0;
+    const std::uint64_t slot = slotKey(value) - slotKey(std::ldexp(1.0, lowestExponent));
+    if (slot >= slotCount) return 255;  // at or above 1
+    std::size_t byte = byteOfSlot[slot];
+    while (byte < 255 && value >= at[byte + 1]) ++byte;
+    return byte;
+  }
+};
+
+const Boundaries& boundaries() {
+  static const Boundaries table;
   return table;
 }
 
 std::optional<std::uint8_t> byteNear(double value, double uncertainty) {
-  const auto& bounds = boundaries();
-  const auto above = std::upper_bound(bounds.begin() + 1, bounds.end(), value);
-  const auto byte = static_cast<std::size_t>(above - (bounds.begin() + 1));
-  if (byte > 0 && value - bounds[byte] <= uncertainty) return std::nullopt;
-  if (byte < 255 && bounds[byte + 1] - value <= uncertainty) return std::nullopt;
+  const Boundaries& bounds = boundaries();
+  const std::size_t byte = bounds.byteOf(value);
+  if (byte > 0 && value - bounds.at[byte] <= uncertainty) return std::nullopt;
+  if (byte < 255 && bounds.at[byte + 1] - value <= uncertainty) return std::nullopt;
   return static_cast<std::uint8_t>(byte);
 }
 
