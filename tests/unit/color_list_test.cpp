@@ -446,7 +446,8 @@ TEST(ColorList, ComponentTextsReadAsAFullDecimalReaderReadsThem) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(got[c]), std::bit_cast<std::uint64_t>(expected[c])) << texts[i];
   }
   // A colour whose text is no list of numbers makes the list unreadable.
-  for (const char* text : {"0x10 0 0", "1..2 0 0", "- 0 0", "0.5 0.5+ 0", "1 2 3 4 5"}) {
+  for (const char* text :
+       {"0x10 0 0", "1..2 0 0", "- 0 0", "0.5 0.5+ 0", "1 2 3 4 5", "0.1234567:9 0 0", "0.123456/89 0 0"}) {
     KeyedListWriter bad;
     const std::uint32_t key = bad.archived(bad.plist.string("c"));
     EXPECT_FALSE(ColorList::fromData("l", bad.finish({key}, {bad.deviceRGB(text)}))) << text;

@@ -5,6 +5,7 @@
 // by the object's index in plain arrays, not in a map of nodes.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -403,6 +404,31 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// Reads a run of decimal digits into `digits`, eight at a time where the
+// bytes allow (colour lists write ten after the point).
+inline const char* readDigits(const char* at, const char* end, std::uint64_t& digits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - at >= 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, at, 8);
+      // All eight are '0' to '9': high nibbles 3, and none above 9.
+      if ((((chunk & 0xF0F0F0F0F0F0F0F0u) | (((chunk + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+           0x3333333333333333u))
+        break;
+      chunk -= 0x3030303030303030u;
+      chunk = chunk * 10 + (chunk >> 8);  // pairs
+      chunk = (((chunk & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+               (((chunk >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+              32;
+      digits = digits * 100000000u + chunk;
+      at += 8;
+    }
+  }
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10)
+    digits = digits * 10 + static_cast<unsigned char>(*at++ - '0');
+  return at;
+}
+
 // A plain decimal ("-0.25", "1", ".5") of at most 19 digits, at most 22 of
 // them after the point, whose digits make at most 2^53, read exactly: the
 // digits and the power of ten are both exact doubles, so one division
@@ -415,13 +441,12 @@ std::optional<double> plainDecimal(const char* at, const char* end, const char*&
   if (negative) ++at;
   std::uint64_t digits = 0;  // wraps past 19 digits, which are turned away below
   const char* const first = at;
-  while (at != end && static_cast<unsigned char>(*at - '0') < 10)
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10)  // a digit or two
     digits = digits * 10 + static_cast<unsigned char>(*at++ - '0');
   std::size_t count = static_cast<std::size_t>(at - first), after = 0;
   if (at != end && *at == '.') {
     const char* const fraction = ++at;
-    while (at != end && static_cast<unsigned char>(*at - '0') < 10)
-      digits = digits * 10 + static_cast<unsigned char>(*at++ - '0');
+    at = readDigits(at, end, digits);
     after = static_cast<std::size_t>(at - fraction);
     count += after;
   }
