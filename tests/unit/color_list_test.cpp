@@ -1,5 +1,7 @@
 #include <sys/resource.h>
 
+#include <bit>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -386,6 +388,70 @@ TEST(ColorList, ManyKeyedColoursDecodeInOrder) {
   ASSERT_TRUE(color);
   EXPECT_EQ(std::vector<double>(color->components().begin(), color->components().end()),
             (std::vector<double>{12345 % 256, 0.5, 1}));
+}
+
+// Component texts are read as a full decimal reader reads them: the plain
+// decimals read exactly on their own, and everything else (exponents,
+// too many digits, words) as before.
+TEST(ColorList, ComponentTextsReadAsAFullDecimalReaderReadsThem) {
+  std::vector<std::string> texts = {
+      "0 0 0",
+      "1 1 1",
+      "-0 0.5 .5",
+      "1. 0.25 -.75",
+      "0.0039215686 0.0274509804 0.0509803922",
+      "9007199254740992 9007199254740993 0.9007199254740993",              // 2^53, one beyond, as a fraction
+      "0.1234567890123456789 0.12345678901234567890 1234567890123456789",  // 19 and 20 digits
+      "0.0000000000000000000001 0.00000000000000000000001 0.1",            // 22 and 23 after the point
+      "1e-3 2.5E2 -4E-1",
+      "inf -inf 0.5",
+      "\t0.5\n0.25  0.125\t",
+  };
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    for (int c = 0; c < 3; ++c) {
+      const std::uint64_t digits = random() >> (random() % 64);
+      std::string number = std::to_string(digits);
+      const std::size_t point = random() % (number.size() + 2);
+      if (point <= number.size()) number.insert(point, ".");
+      if (random() % 4 == 0) number.insert(0, "-");
+      text += (c ? " " : "") + number;
+    }
+    texts.push_back(text);
+  }
+  KeyedListWriter writer;
+  std::vector<std::uint32_t> keys, colors;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    keys.push_back(writer.archived(writer.plist.string("c" + std::to_string(i))));
+    colors.push_back(writer.deviceRGB(texts[i]));
+  }
+  const auto list = ColorList::fromData("l", writer.finish(keys, colors));
+  ASSERT_TRUE(list);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::vector<double> expected;
+    for (const char* at = texts[i].data(); *at != '\0';) {
+      while (*at == ' ' || *at == '\t' || *at == '\n') ++at;
+      if (*at == '\0') break;
+      double value = 0;
+      const auto [end, error] = std::from_chars(at, texts[i].data() + texts[i].size(), value);
+      ASSERT_EQ(error, std::errc()) << texts[i];
+      expected.push_back(value);
+      at = end;
+    }
+    const auto& color = list->colorAt(i);
+    ASSERT_TRUE(color) << texts[i];
+    const auto got = color->components();
+    for (std::size_t c = 0; c < 3; ++c)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got[c]), std::bit_cast<std::uint64_t>(expected[c])) << texts[i];
+  }
+  // A colour whose text is no list of numbers makes the list unreadable.
+  for (const char* text :
+       {"0x10 0 0", "1..2 0 0", "- 0 0", "0.5 0.5+ 0", "1 2 3 4 5", "0.1234567:9 0 0", "0.123456/89 0 0"}) {
+    KeyedListWriter bad;
+    const std::uint32_t key = bad.archived(bad.plist.string("c"));
+    EXPECT_FALSE(ColorList::fromData("l", bad.finish({key}, {bad.deviceRGB(text)}))) << text;
+  }
 }
 
 // A key that comes again, by the same object or by an equal text, keeps

@@ -1,7 +1,12 @@
 #include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "vantel/core/color/hex_form.hpp"
 #include "vantel/core/color/platform_color_bridge.hpp"
 #include "vantel/platform/color/appearance.hpp"
 #include "vantel/platform/color/color.hpp"
@@ -33,6 +38,57 @@ TEST(PlatformColor, ConvertsBetweenRGBSpacesKeepingTheAppearance) {
   EXPECT_NEAR(back[0], 1, 1e-6);
   EXPECT_NEAR(back[1], 0.5, 1e-6);
   EXPECT_NEAR(back[2], 0, 1e-6);
+}
+
+// The bytes found without the colour engine are those that converting with
+// it and rounding give: on every 16-bit grey and every 16-bit value of each
+// channel, right at and beside the boundaries between bytes, far outside
+// 0...1 and on random colours, in each space a colour may come in.
+TEST(PlatformColor, SRGBBytesAreThoseOfTheFullConversion) {
+  std::vector<std::array<double, 3>> inputs;
+  for (int v = 0; v <= 65535; ++v) {
+    const double c = v / 65535.0;
+    inputs.push_back({c, c, c});
+    inputs.push_back({c, 0.25, 0.75});
+    inputs.push_back({0.9, c, 0.05});
+    inputs.push_back({0, 1, c});
+  }
+  for (int k = 0; k <= 256; ++k)
+    for (const double delta : {0.0, 1e-12, -1e-12, 1e-9, -1e-9, 1e-7, -1e-7, 2e-6, -2e-6, 1e-5, -1e-5}) {
+      const double c = (k - 0.5) / 255 + delta;
+      inputs.push_back({c, c, c});
+      inputs.push_back({c, 1 - c, 0.5});
+    }
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (const double odd : {-0.0, -1e-300, 5e-324, 1e-20, -0.5, -1.0, 1.5, 2.0, 100.0, -100.0, 65535.0, 65536.0, 1e6,
+                           1e30, -1e30, 1e300, inf, -inf, nan})
+    for (const double other : {0.0, 0.5, 1.0}) {
+      inputs.push_back({odd, other, other});
+      inputs.push_back({other, odd, 1 - other});
+    }
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> wide(-0.5, 1.5);
+  for (int i = 0; i < 100000; ++i) inputs.push_back({wide(random), wide(random), wide(random)});
+
+  for (const ColorSpace* space : {&ColorSpace::genericRGB(), &ColorSpace::deviceRGB(), &ColorSpace::displayP3(),
+                                  &ColorSpace::sRGB(), &ColorSpace::genericGray(), &ColorSpace::deviceCMYK()}) {
+    int wrong = 0;
+    for (const auto& components : inputs) {
+      const double four[] = {components[0], components[1], components[2], 0.25};
+      const Color color = Color::withComponents(*space, four, 0.5);
+      const auto converted = color.converted(ColorSpace::sRGB());
+      double r = 0, g = 0, b = 0, a = 0;
+      (converted ? *converted : color).getRed(r, g, b, a);
+      const std::string expected = ColorEngine::hex({r, g, b, a});
+      const auto bytes = color.sRGBBytes();
+      ASSERT_TRUE(bytes);
+      const std::string got = ColorEngine::hex((*bytes)[0], (*bytes)[1], (*bytes)[2]);
+      if (got != expected && ++wrong <= 5)
+        ADD_FAILURE() << components[0] << " " << components[1] << " " << components[2] << ": " << got << " for "
+                      << expected;
+    }
+  }
+  EXPECT_FALSE(Color::catalogColor("c", "n").sRGBBytes());
 }
 
 TEST(PlatformColor, GenericRGBIsNotSRGB) {

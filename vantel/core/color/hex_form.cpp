@@ -156,4 +156,15 @@ std::string hex(const RGBA& rgba, bool includeAlpha) {
   return out;
 }
 
+std::string hex(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  const std::uint8_t bytes[3] = {red, green, blue};
+  std::string out(7, '#');
+  for (std::size_t i = 0; i < 3; ++i) {
+    out[1 + 2 * i] = digits[bytes[i] >> 4];
+    out[2 + 2 * i] = digits[bytes[i] & 0xF];
+  }
+  return out;
+}
+
 }  // namespace vantel::ColorEngine

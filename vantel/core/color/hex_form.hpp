@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +26,8 @@ std::optional<RGBA> rgbaComponents(std::string_view text, double opacity);
 /// "#RRGGBB", or "#RRGGBBAA" with alpha: each component times 255, rounded
 /// half away from zero, then clamped to 0...255 (not a number gives 0).
 std::string hex(const RGBA& rgba, bool includeAlpha = false);
+
+/// "#RRGGBB" of these bytes.
+std::string hex(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 }  // namespace vantel::ColorEngine

@@ -32,10 +32,11 @@ std::optional<platform::Color> platformColor(const PaletteColor& color) {
 }
 
 PaletteColor paletteColor(const platform::Color& color, std::optional<std::string> name) {
-  const std::optional<platform::Color> srgb = color.converted(platform::ColorSpace::sRGB());
-  double r = 0, g = 0, b = 0, a = 0;
-  (srgb ? *srgb : color).getRed(r, g, b, a);
-  return PaletteColor(std::move(name), hex(RGBA{r, g, b, a}), a, tag(color.colorSpace()));
+  // Conversion keeps the alpha; a colour with no RGB form has none either.
+  if (const auto bytes = color.sRGBBytes())
+    return PaletteColor(std::move(name), hex((*bytes)[0], (*bytes)[1], (*bytes)[2]), color.alpha(),
+                        tag(color.colorSpace()));
+  return PaletteColor(std::move(name), hex(RGBA{}), 0, tag(color.colorSpace()));
 }
 
 }  // namespace vantel::ColorEngine

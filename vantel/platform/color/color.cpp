@@ -6,6 +6,7 @@
 
 #include "vantel/platform/color/appearance.hpp"
 #include "vantel/platform/color/internal/color_profile.hpp"
+#include "vantel/platform/color/internal/srgb_bytes.hpp"
 
 namespace vantel::platform {
 namespace {
@@ -128,6 +129,15 @@ std::optional<Color> Color::converted(const ColorSpace& target) const {
   if (linear)
     for (double& c : out) c = to->curve->encoded(c);
   return Color(target, out, alpha_);
+}
+
+std::optional<std::array<std::uint8_t, 3>> Color::sRGBBytes() const {
+  if (const auto quick = srgbbytes::quickBytes(space_, components())) return quick;
+  const std::optional<Color> srgb = converted(ColorSpace::sRGB());
+  const Color& rgb = srgb ? *srgb : *this;
+  if (!rgb.space_.isRGB()) return std::nullopt;
+  return std::array<std::uint8_t, 3>{srgbbytes::byteOf(rgb.components_[0]), srgbbytes::byteOf(rgb.components_[1]),
+                                     srgbbytes::byteOf(rgb.components_[2])};
 }
 
 void Color::getRed(double& red, double& green, double& blue, double& alpha) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,12 @@ class Color {
   /// The colour in `space` with its appearance kept (the numbers change);
   /// nothing when the colour has no components, or for the catalogue space.
   std::optional<Color> converted(const ColorSpace& space) const;
+  /// The red, green and blue of `converted(sRGB())` (or of the colour
+  /// itself when that gives nothing) as bytes: each times 255, rounded half
+  /// away from zero, clamped to 0...255, not a number giving 0. Nothing when
+  /// neither is an RGB colour. The same bytes as converting, found quicker
+  /// for the built-in RGB spaces.
+  std::optional<std::array<std::uint8_t, 3>> sRGBBytes() const;
   /// Writes red, green, blue and alpha when the colour is in an RGB space;
   /// otherwise leaves the caller's values as they are.
   void getRed(double& red, double& green, double& blue, double& alpha) const;

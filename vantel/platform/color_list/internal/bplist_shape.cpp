@@ -18,28 +18,44 @@ constexpr std::size_t maximumSize = std::size_t{64} << 20;
 // all was built to multiply itself.
 constexpr std::uint32_t maximumExpandedSize = maximumSize;
 
+// The reads below run once or more per object of a list of thousands:
+// they work on a pointer and what is left behind it, checking each length
+// against that before reading, instead of through a cursor object.
+
 // A count after a marker whose low bits are all set: an integer object.
-std::uint64_t count(ByteReader& reader, std::uint8_t marker) {
+std::uint64_t count(const std::uint8_t*& at, std::size_t& left, std::uint8_t marker) {
   const std::uint8_t low = marker & 0xF;
   if (low != 0xF) return low;
-  const std::uint8_t sizeMarker = reader.readU8();
+  if (left < 1) throw ByteReader::OutOfBytes{};
+  const std::uint8_t sizeMarker = *at;
   if ((sizeMarker >> 4) != 0x1 || (sizeMarker & 0xF) > 3) throw BplistShape::Damaged{};
-  return reader.readUIntbe(std::size_t{1} << (sizeMarker & 0xF));
+  const std::size_t size = std::size_t{1} << (sizeMarker & 0xF);
+  if (left - 1 < size) throw ByteReader::OutOfBytes{};
+  const std::uint64_t value = BplistShape::bigEndian(at + 1, size);
+  at += 1 + size;
+  left -= 1 + size;
+  return value;
 }
 
-// `count` items of `unit` bytes each, checked against what remains before
+// `count` items of `unit` bytes each, checked against what is left before
 // anything is multiplied.
-std::span<const std::uint8_t> items(ByteReader& reader, std::uint64_t count, std::size_t unit) {
-  if (count > reader.remaining() / unit) throw ByteReader::OutOfBytes{};
-  return reader.bytes(static_cast<std::size_t>(count) * unit);
+std::span<const std::uint8_t> items(const std::uint8_t* at, std::size_t left, std::uint64_t count, std::size_t unit) {
+  if (count > left / unit) throw ByteReader::OutOfBytes{};
+  return {at, static_cast<std::size_t>(count) * unit};
+}
+
+std::span<const std::uint8_t> fixed(const std::uint8_t* at, std::size_t left, std::size_t size) {
+  if (size > left) throw ByteReader::OutOfBytes{};
+  return {at, size};
 }
 
 }  // namespace
 
 BplistShape::Object BplistShape::object(std::uint64_t index) const {
-  const std::uint64_t at = offset(index);
-  ByteReader reader(objects_.subspan(static_cast<std::size_t>(at)));
-  const std::uint8_t marker = reader.readU8();
+  const std::uint64_t offset = this->offset(index);
+  const std::uint8_t* at = objects_.data() + offset;
+  std::size_t left = objects_.size() - static_cast<std::size_t>(offset) - 1;
+  const std::uint8_t marker = *at++;
   const std::uint8_t low = marker & 0xF;
   switch (marker >> 4) {
     case 0x0:
@@ -49,54 +65,43 @@ BplistShape::Object BplistShape::object(std::uint64_t index) const {
     case 0x1: {
       if (low > 4) throw Damaged{};  // up to the 16-byte integers of large unsigned values
       const std::size_t size = std::size_t{1} << low;
-      return {Kind::integer, size, reader.bytes(size)};
+      return {Kind::integer, size, fixed(at, left, size)};
     }
     case 0x2: {
       if (low != 2 && low != 3) throw Damaged{};
       const std::size_t size = std::size_t{1} << low;
-      return {Kind::real, size, reader.bytes(size)};
+      return {Kind::real, size, fixed(at, left, size)};
     }
     case 0x3:
       if (marker != 0x33) throw Damaged{};
-      return {Kind::date, 8, reader.bytes(8)};
+      return {Kind::date, 8, fixed(at, left, 8)};
     case 0x4: {
-      const std::uint64_t n = count(reader, marker);
-      return {Kind::data, n, items(reader, n, 1)};
+      const std::uint64_t n = count(at, left, marker);
+      return {Kind::data, n, items(at, left, n, 1)};
     }
     case 0x5: {
-      const std::uint64_t n = count(reader, marker);
-      return {Kind::asciiString, n, items(reader, n, 1)};
+      const std::uint64_t n = count(at, left, marker);
+      return {Kind::asciiString, n, items(at, left, n, 1)};
     }
     case 0x6: {
-      const std::uint64_t n = count(reader, marker);
-      return {Kind::utf16String, n, items(reader, n, 2)};
+      const std::uint64_t n = count(at, left, marker);
+      return {Kind::utf16String, n, items(at, left, n, 2)};
     }
     case 0x8:
       if (low > 7) throw Damaged{};
-      return {Kind::uid, low + 1u, reader.bytes(low + 1u)};
+      return {Kind::uid, low + 1u, fixed(at, left, low + 1u)};
     case 0xA:
     case 0xC: {
-      const std::uint64_t n = count(reader, marker);
-      return {marker >> 4 == 0xA ? Kind::array : Kind::set, n, items(reader, n, referenceSize_)};
+      const std::uint64_t n = count(at, left, marker);
+      return {marker >> 4 == 0xA ? Kind::array : Kind::set, n, items(at, left, n, referenceSize_)};
     }
     case 0xD: {
-      const std::uint64_t n = count(reader, marker);
-      if (n > reader.remaining() / 2) throw ByteReader::OutOfBytes{};
-      return {Kind::dictionary, n, items(reader, n * 2, referenceSize_)};
+      const std::uint64_t n = count(at, left, marker);
+      if (n > left / 2) throw ByteReader::OutOfBytes{};
+      return {Kind::dictionary, n, items(at, left, n * 2, referenceSize_)};
     }
     default: throw Damaged{};
   }
-}
-
-std::uint64_t BplistShape::reference(const Object& container, std::uint64_t i) const {
-  const bool isContainer = container.kind == Kind::array || container.kind == Kind::set;
-  if (!isContainer && container.kind != Kind::dictionary) throw Damaged{};
-  const std::uint64_t references = container.body.size() / referenceSize_;
-  if (i >= references) throw Damaged{};
-  ByteReader reader(container.body.subspan(static_cast<std::size_t>(i) * referenceSize_));
-  const std::uint64_t index = reader.readUIntbe(referenceSize_);
-  if (index >= objectCount_) throw Damaged{};
-  return index;
 }
 
 std::optional<std::uint64_t> BplistShape::value(const Object& dictionary, std::string_view key) const {
@@ -113,22 +118,6 @@ bool BplistShape::hasText(const Object& object, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i)
     if (object.body[2 * i] != 0 || object.body[2 * i + 1] != static_cast<std::uint8_t>(text[i])) return false;
   return true;
-}
-
-std::uint64_t BplistShape::unsignedValue(const Object& object) {
-  if (object.kind != Kind::integer && object.kind != Kind::uid) throw Damaged{};
-  // A 16-byte integer is read by its low 64 bits, as other readers do.
-  const auto bytes = object.body.last(std::min<std::size_t>(object.body.size(), 8));
-  ByteReader reader(bytes);
-  return reader.readUIntbe(bytes.size());
-}
-
-std::uint64_t BplistShape::offset(std::uint64_t index) const {
-  if (index >= objectCount_) throw Damaged{};
-  ByteReader reader(offsetTable_.subspan(static_cast<std::size_t>(index) * offsetSize_));
-  const std::uint64_t at = reader.readUIntbe(offsetSize_);
-  if (at < 8 || at >= objects_.size()) throw Damaged{};
-  return at;
 }
 
 std::optional<BplistShape> BplistShape::check(const Data& bytes) {
@@ -184,13 +173,32 @@ bool BplistShape::isSafe() const {
     depth[index] = onPath;
     return path.size() <= maximumDepth;
   };
+  // A leaf (most objects) is finished where it is met: its depth is 1 and
+  // its size its own bytes.
+  auto finishLeaf = [&](std::uint64_t index, const Object& object) {
+    if (path.size() + 1 > maximumDepth) return false;
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(object.body.data() + object.body.size() - (objects_.data() + offset(index)));
+    if (size > maximumExpandedSize) return false;
+    expanded[index] = static_cast<std::uint32_t>(size);
+    depth[index] = 1;
+    return true;
+  };
   if (!enter(top_)) return false;
   while (!path.empty()) {
     Frame& frame = path.back();
     if (frame.next < frame.references) {
-      const std::uint64_t child = reference(frame.object, frame.next++);
+      const std::uint64_t child = knownReference(frame.object.body, frame.next++);
       if (depth[child] == onPath) return false;
-      if (depth[child] == 0 && !enter(child)) return false;
+      if (depth[child] != 0) continue;
+      const Object object = this->object(child);
+      if (object.kind == Kind::array || object.kind == Kind::set || object.kind == Kind::dictionary) {
+        path.push_back({child, object, 0, object.body.size() / referenceSize_});
+        depth[child] = onPath;
+        if (path.size() > maximumDepth) return false;
+      } else if (!finishLeaf(child, object)) {
+        return false;
+      }
       continue;
     }
     // Its own bytes, from its marker to the end of its payload, then all
@@ -199,7 +207,7 @@ bool BplistShape::isSafe() const {
                                                     (objects_.data() + offset(frame.index)));
     std::uint8_t deepest = 0;
     for (std::uint64_t i = 0; i < frame.references && size <= maximumExpandedSize; ++i) {
-      const std::uint64_t child = reference(frame.object, i);
+      const std::uint64_t child = knownReference(frame.object.body, i);
       deepest = std::max(deepest, depth[child]);
       size += expanded[child];
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the colour-list service: not installed.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -90,9 +91,17 @@ std::unique_ptr<Entries> decodeTypedStream(const Data& bytes, TextBudget& budget
 /// the list will hold every colour, so each is made once, as it is checked.
 std::unique_ptr<Entries> decodeKeyedArchive(const Data& bytes, TextBudget& budget, bool makeAll);
 
+/// Numbers of a colour, held in place: no colour has more than 16.
+struct ComponentValues {
+  std::array<double, 16> values{};
+  std::size_t count = 0;
+
+  std::span<const double> all() const { return {values.data(), count}; }
+};
+
 /// Colour components written as decimal text separated by blanks, read
 /// without a locale; a final zero byte ends the text. Nothing for text that
-/// holds anything else.
-std::optional<std::vector<double>> parseComponentText(std::span<const std::uint8_t> text);
+/// holds anything else or more than 16 numbers.
+std::optional<ComponentValues> parseComponentText(std::span<const std::uint8_t> text);
 
 }  // namespace vantel::platform::colorlist

@@ -4,6 +4,8 @@
 // nor the plist's own sharing multiply the work. What was decoded is found
 // by the object's index in plain arrays, not in a map of nodes.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -92,12 +94,12 @@ class Archive final : public Entries {
       colorObjects_.reserve(colorObjects);
     for (std::uint64_t i = 0; i < keys.count; ++i) {
       const std::uint32_t key = textNumber(resolve(plist_.reference(keys, i)));
-      const std::uint64_t colorReference = plist_.reference(colors, i);
+      const Object colorReference = plist_.object(plist_.reference(colors, i));
       if (isNull(colorReference)) {
         addEntry(key, noColor);
         continue;
       }
-      addEntry(key, checkColor(resolve(colorReference), 0));
+      addEntry(key, checkColor(resolved(colorReference), 0));
     }
   }
 
@@ -117,34 +119,44 @@ class Archive final : public Entries {
   }
 
   // UID 0 is the archive's "$null".
-  bool isNull(std::uint64_t reference) const {
-    const Object object = plist_.object(reference);
+  bool isNull(std::uint64_t reference) const { return isNull(plist_.object(reference)); }
+  static bool isNull(const Object& object) {
     return object.kind == Kind::uid && BplistShape::unsignedValue(object) == 0;
   }
 
   // The plist object that a UID names: an element of $objects, found by
   // its position.
-  std::uint64_t resolve(std::uint64_t reference) const {
-    const Object object = plist_.object(reference);
+  std::uint64_t resolve(std::uint64_t reference) const { return resolved(plist_.object(reference)); }
+  std::uint64_t resolved(const Object& object) const {
     if (object.kind != Kind::uid) throw Damage{};
     const std::uint64_t uid = BplistShape::unsignedValue(object);
     if (uid == 0 || uid >= objects_.count) throw Damage{};
     return plist_.reference(objects_, uid);
   }
   std::uint64_t resolveIfUID(std::uint64_t reference) const {
-    return plist_.object(reference).kind == Kind::uid ? resolve(reference) : reference;
+    const Object object = plist_.object(reference);
+    return object.kind == Kind::uid ? resolved(object) : reference;
   }
 
   // Whether the archived object's class is `name`. One class description
   // serves every instance, so its name is looked up once.
   bool hasClass(std::uint64_t index, std::string_view name) {
-    const std::uint64_t description = resolve(itemIndex(plist_.object(index), "$class"));
+    return isClass(itemIndex(plist_.object(index), "$class"), name);
+  }
+  // The same from the reference under "$class"; the last description met
+  // is kept, as a list's colours all share one.
+  bool isClass(std::uint64_t reference, std::string_view name) {
+    const std::uint64_t description = reference == lastClassReference_ ? lastDescription_ : resolve(reference);
+    if (description == lastDescription_) return BplistShape::hasText(lastClassName_, name);
     auto known = classNames_.find(description);
     if (known == classNames_.end()) {
       const Object className = item(plist_.object(description), "$classname");
       if (className.kind != Kind::asciiString && className.kind != Kind::utf16String) throw Damage{};
       known = classNames_.emplace(description, className).first;
     }
+    lastClassReference_ = reference;
+    lastDescription_ = description;
+    lastClassName_ = known->second;
     return BplistShape::hasText(known->second, name);
   }
 
@@ -180,13 +192,21 @@ class Archive final : public Entries {
 
   // The data object holding bytes directly, or through an archived data
   // object.
-  std::uint64_t dataIndex(std::uint64_t index) const {
-    index = resolveIfUID(index);
-    if (plist_.object(index).kind == Kind::dictionary) index = itemIndex(plist_.object(index), "NS.data");
-    if (plist_.object(index).kind != Kind::data) throw Damage{};
-    return index;
+  std::uint64_t dataIndex(std::uint64_t index) const { return dataObject(index).first; }
+  std::span<const std::uint8_t> bytes(std::uint64_t index) const { return dataObject(index).second.body; }
+  std::pair<std::uint64_t, Object> dataObject(std::uint64_t index) const {
+    Object object = plist_.object(index);
+    if (object.kind == Kind::uid) {
+      index = resolved(object);
+      object = plist_.object(index);
+    }
+    if (object.kind == Kind::dictionary) {
+      index = itemIndex(object, "NS.data");
+      object = plist_.object(index);
+    }
+    if (object.kind != Kind::data) throw Damage{};
+    return {index, object};
   }
-  std::span<const std::uint8_t> bytes(std::uint64_t index) const { return plist_.object(dataIndex(index)).body; }
 
   std::optional<std::int64_t> integerField(const Object& object, std::string_view key) const {
     const auto index = plist_.value(object, key);
@@ -196,10 +216,51 @@ class Archive final : public Entries {
     return static_cast<std::int64_t>(BplistShape::unsignedValue(value));
   }
 
-  std::vector<double> numbers(const Object& object, std::string_view key) const {
-    const auto values = parseComponentText(bytes(itemIndex(object, key)));
+  ComponentValues numbers(const std::optional<std::uint64_t>& field) const {
+    if (!field) throw Damage{};
+    const auto values = parseComponentText(bytes(*field));
     if (!values) throw Damage{};
     return *values;
+  }
+
+  // The keys of a colour object that decoding reads.
+  enum Field : std::uint8_t {
+    classField,
+    kindField,
+    customSpaceField,
+    componentsField,
+    rgbField,
+    whiteField,
+    cmykField,
+    catalogueField,
+    nameField,
+    fallbackField,
+    fieldCount
+  };
+  static constexpr std::string_view fieldNames[fieldCount] = {
+      "$class",  "NSColorSpace", "NSCustomColorSpace", "NSComponents", "NSRGB",
+      "NSWhite", "NSCMYK",       "NSCatalogName",      "NSColorName",  "NSColor"};
+  using Fields = std::array<std::optional<std::uint64_t>, fieldCount>;
+
+  // The values under a colour's keys, each under the first key with its
+  // name, in one pass. A list's colours share their key strings, so each
+  // key object is compared with the names only once.
+  Fields fields(const Object& dictionary) {
+    if (dictionary.kind != Kind::dictionary) throw Damage{};
+    Fields found;
+    for (std::uint64_t i = 0; i < dictionary.count; ++i) {
+      const std::uint64_t key = plist_.reference(dictionary, i);
+      std::optional<std::uint32_t> field = fieldOfKey_.find(key);
+      if (!field) {
+        const Object text = plist_.object(key);
+        field = fieldCount;
+        for (std::uint32_t f = 0; f < fieldCount && *field == fieldCount; ++f)
+          if (BplistShape::hasText(text, fieldNames[f])) field = f;
+        fieldOfKey_.set(key, *field);
+      }
+      if (*field < fieldCount && !found[*field]) found[*field] = plist_.reference(dictionary, dictionary.count + i);
+    }
+    return found;
   }
 
   // The space of an NSColorSpace object, worked out once per object: many
@@ -243,10 +304,11 @@ class Archive final : public Entries {
   }
 
   // Components and alpha from a list of numbers: the missing alpha is 1.
-  static Color made(const ColorSpace& space, const std::vector<double>& values) {
+  static Color made(const ColorSpace& space, const ComponentValues& numbers) {
+    const std::span<const double> values = numbers.all();
     const std::size_t count = static_cast<std::size_t>(space.componentCount());
     if (values.size() < count || values.size() > count + 1) throw Damage{};
-    return Color::withComponents(space, std::span(values).first(count), values.size() > count ? values[count] : 1.0);
+    return Color::withComponents(space, values.first(count), values.size() > count ? values[count] : 1.0);
   }
 
   // Checks a colour object once, however many refer to it; gives its
@@ -268,33 +330,39 @@ class Archive final : public Entries {
   // `check`: the first time, when a named colour's fallback and the budget
   // for its names are checked too.
   Color colorOf(std::uint64_t index, int depth, bool check) {
-    if (!hasClass(index, "NSColor")) throw Damage{};
-    const Object object = plist_.object(index);
-    const auto kind = integerField(object, "NSColorSpace");
-    if (!kind) throw Damage{};
+    const Fields field = fields(plist_.object(index));
+    if (!field[classField] || !isClass(*field[classField], "NSColor")) throw Damage{};
+    if (!field[kindField]) throw Damage{};
+    const Object kindValue = plist_.object(*field[kindField]);
+    if (kindValue.kind != Kind::integer) throw Damage{};
+    const auto kind = static_cast<std::int64_t>(BplistShape::unsignedValue(kindValue));
 
     // The colour's own components in its custom space come first; the
     // kind's field is clipped to generic RGB and only a fallback.
-    const auto custom = plist_.value(object, "NSCustomColorSpace");
-    const auto components = plist_.value(object, "NSComponents");
+    const auto& custom = field[customSpaceField];
+    const auto& components = field[componentsField];
     if (custom && components) {
       if (const auto customSpace = space(*custom)) {
         const auto values = parseComponentText(bytes(*components));
-        if (values && values->size() == static_cast<std::size_t>(customSpace->componentCount()) + 1)
+        if (values && values->count == static_cast<std::size_t>(customSpace->componentCount()) + 1)
           return made(*customSpace, *values);
       }
     }
-    switch (*kind) {
-      case 1: return made(ColorSpace::genericRGB(), numbers(object, "NSRGB"));
-      case 2: return made(ColorSpace::deviceRGB(), numbers(object, "NSRGB"));
-      case 3: return made(ColorSpace::genericGray(), numbers(object, "NSWhite"));
-      case 4: return made(ColorSpace::deviceGray(), numbers(object, "NSWhite"));
-      case 5: return made(ColorSpace::deviceCMYK(), numbers(object, "NSCMYK"));
+    const auto required = [&field](Field f) {
+      if (!field[f]) throw Damage{};
+      return *field[f];
+    };
+    switch (kind) {
+      case 1: return made(ColorSpace::genericRGB(), numbers(field[rgbField]));
+      case 2: return made(ColorSpace::deviceRGB(), numbers(field[rgbField]));
+      case 3: return made(ColorSpace::genericGray(), numbers(field[whiteField]));
+      case 4: return made(ColorSpace::deviceGray(), numbers(field[whiteField]));
+      case 5: return made(ColorSpace::deviceCMYK(), numbers(field[cmykField]));
       case 6: {
-        const std::string_view catalogue = text(resolveIfUID(itemIndex(object, "NSCatalogName")));
-        const std::string_view name = text(resolveIfUID(itemIndex(object, "NSColorName")));
+        const std::string_view catalogue = text(resolveIfUID(required(catalogueField)));
+        const std::string_view name = text(resolveIfUID(required(nameField)));
         if (check) {
-          if (const auto fallback = plist_.value(object, "NSColor"); fallback && !isNull(*fallback))
+          if (const auto& fallback = field[fallbackField]; fallback && !isNull(*fallback))
             checkColor(resolve(*fallback), depth + 1);  // must itself be a colour
           // The colour keeps copies of its names.
           if (!budget_.take(catalogue.size()) || !budget_.take(name.size())) throw Damage{};
@@ -316,9 +384,13 @@ class Archive final : public Entries {
   // and of the colours checked; per colour number, its object or the colour.
   NumberPerObject textOfObject_{plist_.objectCount()};
   NumberPerObject colorOfObject_{plist_.objectCount()};
+  // Per key object of a colour, the field it names (fieldCount: none).
+  NumberPerObject fieldOfKey_{plist_.objectCount()};
   std::vector<std::uint64_t> colorObjects_;
   std::vector<Color> made_;
   std::unordered_map<std::uint64_t, Object> classNames_;
+  std::uint64_t lastClassReference_ = UINT64_MAX, lastDescription_ = UINT64_MAX;
+  Object lastClassName_{};
   std::unordered_map<std::uint64_t, std::optional<ColorSpace>> spaces_;
   // Profiles by their bytes, and by the data object that holds them, so
   // that a profile shared by many spaces is not compared once for each.
@@ -328,24 +400,88 @@ class Archive final : public Entries {
 
 }  // namespace
 
-std::optional<std::vector<double>> parseComponentText(std::span<const std::uint8_t> text) {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Reads a run of decimal digits into `digits`, eight at a time where the
+// bytes allow (colour lists write ten after the point).
+inline const char* readDigits(const char* at, const char* end, std::uint64_t& digits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - at >= 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, at, 8);
+      // All eight are '0' to '9': high nibbles 3, and none above 9.
+      if ((((chunk & 0xF0F0F0F0F0F0F0F0u) | (((chunk + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+           0x3333333333333333u))
+        break;
+      chunk -= 0x3030303030303030u;
+      chunk = chunk * 10 + (chunk >> 8);  // pairs
+      chunk = (((chunk & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+               (((chunk >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+              32;
+      digits = digits * 100000000u + chunk;
+      at += 8;
+    }
+  }
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10)
+    digits = digits * 10 + static_cast<unsigned char>(*at++ - '0');
+  return at;
+}
+
+// A plain decimal ("-0.25", "1", ".5") of at most 19 digits, at most 22 of
+// them after the point, whose digits make at most 2^53, read exactly: the
+// digits and the power of ten are both exact doubles, so one division
+// rounds as a full reader does. Nothing for any other text, which the full
+// reader then reads. Colour lists write their components this way.
+std::optional<double> plainDecimal(const char* at, const char* end, const char*& stop) {
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  std::uint64_t digits = 0;  // wraps past 19 digits, which are turned away below
+  const char* const first = at;
+  while (at != end && static_cast<unsigned char>(*at - '0') < 10)  // a digit or two
+    digits = digits * 10 + static_cast<unsigned char>(*at++ - '0');
+  std::size_t count = static_cast<std::size_t>(at - first), after = 0;
+  if (at != end && *at == '.') {
+    const char* const fraction = ++at;
+    at = readDigits(at, end, digits);
+    after = static_cast<std::size_t>(at - fraction);
+    count += after;
+  }
+  if (at != end && !isBlank(*at)) return std::nullopt;
+  if (count == 0 || count > 19 || after > 22 || digits > (std::uint64_t{1} << 53)) return std::nullopt;
+  stop = at;
+  const double magnitude = static_cast<double>(digits) / powers[after];
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::optional<ComponentValues> parseComponentText(std::span<const std::uint8_t> text) {
   std::string_view rest(reinterpret_cast<const char*>(text.data()), text.size());
   if (const auto zero = rest.find('\0'); zero != std::string_view::npos) {
     if (rest.find_first_not_of('\0', zero) != std::string_view::npos) return std::nullopt;
     rest = rest.substr(0, zero);
   }
-  std::vector<double> values;
+  ComponentValues values;
+  const char* at = rest.data();
+  const char* const end = at + rest.size();
   for (;;) {
-    const auto start = rest.find_first_not_of(" \t\n");
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    double value = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || (end != rest.data() + rest.size() && std::strchr(" \t\n", *end) == nullptr))
-      return std::nullopt;
-    values.push_back(value);
-    if (values.size() > 16) return std::nullopt;  // no colour has that many components
-    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    while (at != end && isBlank(*at)) ++at;
+    if (at == end) break;
+    const char* stop = nullptr;
+    auto value = plainDecimal(at, end, stop);
+    if (!value) {
+      value.emplace(0);
+      const auto [last, error] = std::from_chars(at, end, *value);
+      if (error != std::errc() || (last != end && !isBlank(*last))) return std::nullopt;
+      stop = last;
+    }
+    if (values.count == values.values.size()) return std::nullopt;  // no colour has that many components
+    values.values[values.count++] = *value;
+    at = stop;
   }
   return values;
 }
