@@ -1,25 +1,42 @@
 #include "vantel/core/importers/css_importer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "vantel/core/color/color_text.hpp"
 #include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::CSSImporter {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool isNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
+// What each byte is to the scanner, looked up once instead of compared
+// against each class in turn: the name and value loops run for every byte
+// of every declaration.
+enum : std::uint8_t { nameByte = 1, spaceByte = 2, valueEndByte = 4 };
+
+constexpr std::array<std::uint8_t, 256> byteClasses = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c >= 0x80)
+      table[static_cast<std::size_t>(c)] |= nameByte;
+  }
+  for (const char c : std::string_view(" \t\n\r\f")) table[static_cast<unsigned char>(c)] |= spaceByte;
+  // Where a value may end or its nesting change: strings, comments,
+  // parentheses, the end of a declaration or a block.
+  for (const char c : std::string_view("\"'/();{}")) table[static_cast<unsigned char>(c)] |= valueEndByte;
+  return table;
+}();
+
+bool isA(char c, std::uint8_t byteClass) { return (byteClasses[static_cast<unsigned char>(c)] & byteClass) != 0; }
+bool isSpace(char c) { return isA(c, spaceByte); }
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -48,8 +65,79 @@ std::string_view withoutFlags(std::string_view value) {
   }
 }
 
-std::optional<ColorEngine::RGBA> cssColor(std::string_view value) {
-  return ColorEngine::readCSSColor(withoutFlags(value));
+// A colour as the palette keeps it: "#RRGGBB" and the opacity.
+struct SheetColor {
+  std::array<char, 7> hex;
+  double opacity;
+};
+
+constexpr char upperDigits[] = "0123456789ABCDEF";
+
+// "#" and 3, 4, 6 or 8 hex digits, read as `ColorEngine::readCSSColor`
+// reads them, without its general pass: most colours in large sheets are
+// written so. Nothing for any other text, which then takes the general pass.
+std::optional<SheetColor> hexColor(std::string_view text) {
+  static constexpr auto values = [] {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (int i = 0; i < 10; ++i) table[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i)
+      table[static_cast<std::size_t>('a' + i)] = table[static_cast<std::size_t>('A' + i)] =
+          static_cast<std::int8_t>(10 + i);
+    return table;
+  }();
+  if (text.empty() || text[0] != '#') return std::nullopt;
+  text.remove_prefix(1);
+  const std::size_t size = text.size();
+  if (size != 3 && size != 4 && size != 6 && size != 8) return std::nullopt;
+  int digits[8];
+  int invalid = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    digits[i] = values[static_cast<unsigned char>(text[i])];
+    invalid |= digits[i];
+  }
+  if (invalid < 0) return std::nullopt;
+  const bool shortForm = size <= 4;
+  auto channel = [&](std::size_t i) { return shortForm ? digits[i] * 17 : digits[2 * i] * 16 + digits[2 * i + 1]; };
+  SheetColor color{{'#'}, size == 4 || size == 8 ? channel(3) / 255.0 : 1.0};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int byte = channel(i);
+    color.hex[1 + 2 * i] = upperDigits[byte >> 4];
+    color.hex[2 + 2 * i] = upperDigits[byte & 15];
+  }
+  return color;
+}
+
+std::optional<SheetColor> cssColor(std::string_view value) {
+  const std::string_view text = withoutFlags(value);
+  if (const auto hex = hexColor(text)) return hex;
+  const auto rgba = ColorEngine::readCSSColor(text);
+  if (!rgba) return std::nullopt;
+  const std::string hex = ColorEngine::hex({rgba->r, rgba->g, rgba->b, 1.0});
+  SheetColor color{{}, rgba->a};
+  std::copy_n(hex.begin(), color.hex.size(), color.hex.begin());
+  return color;
+}
+
+// A cheap hash of a name, eight bytes at a time; names are short.
+std::uint64_t nameHash(std::string_view name) {
+  constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15;
+  auto mixed = [](std::uint64_t h) {
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EB;
+    return h ^ (h >> 31);
+  };
+  std::uint64_t h = name.size() * multiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    h = (h ^ word) * multiplier;
+    h ^= h >> 29;
+  }
+  std::uint64_t tail = 0;
+  for (; at < name.size(); ++at) tail = tail << 8 | static_cast<unsigned char>(name[at]);
+  return mixed(h ^ tail);
 }
 
 // The names declared so far, in one flat open-addressing table: a node set
@@ -59,7 +147,7 @@ class NameSet {
   /// False when the name is already there.
   bool insert(std::string_view name) {
     if (2 * (names_.size() + 1) > slots_.size()) grow();
-    const std::uint64_t tag = std::hash<std::string_view>{}(name) >> 32 << 32;
+    const std::uint64_t tag = nameHash(name) >> 32 << 32;
     for (std::size_t at = start(tag);; at = (at + 1) & (slots_.size() - 1)) {
       const std::uint64_t slot = slots_[at];
       if (slot == 0) {
@@ -99,6 +187,7 @@ class Scanner {
 
   struct Declaration {
     std::string_view name, value;
+    bool asciiName;  // the name needs no repair as UTF-8
   };
 
   std::optional<Declaration> next() {
@@ -154,7 +243,8 @@ class Scanner {
   std::optional<Declaration> declaration() {
     const std::size_t start = at_ + (text_[at_] == '$' ? 1 : 2);
     std::size_t end = start;
-    while (end < text_.size() && isNameCharacter(text_[end])) ++end;
+    unsigned char high = 0;
+    for (; end < text_.size() && isA(text_[end], nameByte); ++end) high |= static_cast<unsigned char>(text_[end]);
     at_ = end;
     if (end == start) return std::nullopt;
     const std::string_view name = text_.substr(start, end - start);
@@ -165,6 +255,10 @@ class Scanner {
     std::size_t depth = 0;
     while (at_ < text_.size()) {
       const char c = text_[at_];
+      if (!isA(c, valueEndByte)) {
+        ++at_;
+        continue;
+      }
       if (c == '"' || c == '\'') {
         skipString();
         continue;
@@ -175,7 +269,7 @@ class Scanner {
       if (depth == 0 && (c == ';' || c == '{' || c == '}')) break;
       ++at_;
     }
-    return Declaration{name, text_.substr(valueStart, at_ - valueStart)};
+    return Declaration{name, text_.substr(valueStart, at_ - valueStart), high < 0x80};
   }
 
   std::string_view text_;
@@ -209,16 +303,28 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, D
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Scanner scanner(text, dialect);
   NameSet seen;
-  std::vector<PaletteColor> colors;
+  // The colours wait as small records, so that the palette's list is made
+  // once at its size rather than grown by moving colours.
+  struct Kept {
+    std::string_view name;
+    double opacity;
+    std::array<char, 7> hex;
+    bool asciiName;
+  };
+  std::vector<Kept> kept;
   std::int64_t imported = 0;
   while (const auto declaration = scanner.next()) {
-    const auto rgba = cssColor(declaration->value);
-    if (!rgba || !seen.insert(declaration->name)) continue;
+    const auto color = cssColor(declaration->value);
+    if (!color || !seen.insert(declaration->name)) continue;
     ++imported;
-    if (colors.size() == options.maximumColors) continue;
-    colors.emplace_back(platform::unicode::repairedUTF8(declaration->name),
-                        ColorEngine::hex({rgba->r, rgba->g, rgba->b, 1.0}), rgba->a, PaletteColorSpace::srgb);
+    if (kept.size() == options.maximumColors) continue;
+    kept.push_back({declaration->name, color->opacity, color->hex, declaration->asciiName});
   }
+  std::vector<PaletteColor> colors;
+  reserveMapped(colors, kept.size());
+  for (const Kept& each : kept)
+    colors.emplace_back(each.asciiName ? std::string(each.name) : platform::unicode::repairedUTF8(each.name),
+                        std::string_view(each.hex.data(), each.hex.size()), each.opacity, PaletteColorSpace::srgb);
   if (imported == 0) throw CSSError(CSSError::noColors);
   Palette palette(std::move(sourceName), std::move(colors));
   return ImportResult{std::move(palette), "CSS", imported};
