@@ -140,43 +140,55 @@ std::uint64_t nameHash(std::string_view name) {
   return mixed(h ^ tail);
 }
 
-// The names declared so far, in one flat open-addressing table: a node set
-// spends most of a large sheet's import waiting on memory.
+// The names declared so far, in a flat open-addressing table. A probe reads
+// only a byte of tag per slot, and the name's index behind it only when the
+// tags match: a large sheet's names are nearly all new, and a table of tags
+// a fifth the size of one of indices stays in the cache where the indices
+// would not.
 class NameSet {
  public:
   /// False when the name is already there.
   bool insert(std::string_view name) {
-    if (2 * (names_.size() + 1) > slots_.size()) grow();
-    const std::uint64_t tag = nameHash(name) >> 32 << 32;
-    for (std::size_t at = start(tag);; at = (at + 1) & (slots_.size() - 1)) {
-      const std::uint64_t slot = slots_[at];
-      if (slot == 0) {
+    if (2 * (names_.size() + 1) > tags_.size()) grow();
+    const auto hash = static_cast<std::uint32_t>(nameHash(name) >> 32);
+    const std::uint8_t tag = tagOf(hash);
+    const std::size_t mask = tags_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const std::uint8_t found = tags_[at];
+      if (found == 0) {
+        tags_[at] = tag;
+        indices_[at] = static_cast<std::uint32_t>(names_.size());
         names_.push_back(name);
-        slots_[at] = tag | names_.size();
+        hashes_.push_back(hash);
         return true;
       }
-      if ((slot ^ tag) >> 32 == 0 && names_[(slot & 0xFFFFFFFF) - 1] == name) return false;
+      if (found == tag && names_[indices_[at]] == name) return false;
     }
   }
 
  private:
-  // The slot is found from the stored half of the hash, so growing needs
-  // no name hashed again.
-  std::size_t start(std::uint64_t slot) const { return (slot >> 32) & (slots_.size() - 1); }
+  // The hash's top bits, never 0 (an empty slot); the slot comes from its
+  // low bits.
+  static std::uint8_t tagOf(std::uint32_t hash) { return static_cast<std::uint8_t>(hash >> 25 | 0x80); }
 
+  // Each name's hash is kept, so growing hashes no name again.
   void grow() {
-    std::vector<std::uint64_t> old(std::max<std::size_t>(64, 2 * slots_.size()), 0);
-    old.swap(slots_);
-    for (const std::uint64_t slot : old) {
-      if (slot == 0) continue;
-      std::size_t at = start(slot);
-      while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = slot;
+    const std::size_t size = std::max<std::size_t>(64, 2 * tags_.size());
+    tags_.assign(size, 0);
+    indices_.resize(size);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < hashes_.size(); ++i) {
+      std::size_t at = hashes_[i] & mask;
+      while (tags_[at] != 0) at = (at + 1) & mask;
+      tags_[at] = tagOf(hashes_[i]);
+      indices_[at] = static_cast<std::uint32_t>(i);
     }
   }
 
-  std::vector<std::uint64_t> slots_;  // the hash's upper half and the name's index + 1; 0 is empty
+  std::vector<std::uint8_t> tags_;      // 0 is an empty slot
+  std::vector<std::uint32_t> indices_;  // of the slot's name, where its tag is not 0
   std::vector<std::string_view> names_;
+  std::vector<std::uint32_t> hashes_;  // of each name, in `names_`' order
 };
 
 // One pass over the text: comments and strings are skipped; a declaration
