@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "vantel/core/color/color_text.hpp"
 #include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/importers/internal/chunked_list.hpp"
 #include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
@@ -140,31 +142,45 @@ std::uint64_t nameHash(std::string_view name) {
   return mixed(h ^ tail);
 }
 
-// The names declared so far, in a flat open-addressing table. A probe reads
-// only a byte of tag per slot, and the name's index behind it only when the
-// tags match: a large sheet's names are nearly all new, and a table of tags
-// a fifth the size of one of indices stays in the cache where the indices
+// A declaration's name and colour, waiting to become a palette colour.
+struct Declared {
+  const char* nameStart;  // rather than a view, so that the list need not write what it has not yet filled
+  std::size_t nameSize;
+  double opacity;
+  std::array<char, 7> hex;
+  bool asciiName;  // the name needs no repair as UTF-8
+  std::uint32_t hash;
+
+  std::string_view name() const { return {nameStart, nameSize}; }
+};
+
+// The declarations of the names seen so far, first of each in file order,
+// and a flat open-addressing table of their names. A probe reads only a
+// byte of tag per slot, and the name's index behind it only when the tags
+// match: a large sheet's names are nearly all new, and a table of tags a
+// fifth the size of one of indices stays in the cache where the indices
 // would not.
-class NameSet {
+class DeclaredColors {
  public:
-  /// False when the name is already there.
-  bool insert(std::string_view name) {
-    if (2 * (names_.size() + 1) > tags_.size()) grow();
-    const auto hash = static_cast<std::uint32_t>(nameHash(name) >> 32);
-    const std::uint8_t tag = tagOf(hash);
+  /// Keeps the declaration; false, keeping nothing, when its name was seen.
+  bool add(Declared declared) {
+    if (2 * (list_.size() + 1) > tags_.size()) grow();
+    declared.hash = static_cast<std::uint32_t>(nameHash(declared.name()) >> 32);
+    const std::uint8_t tag = tagOf(declared.hash);
     const std::size_t mask = tags_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = declared.hash & mask;; at = (at + 1) & mask) {
       const std::uint8_t found = tags_[at];
       if (found == 0) {
         tags_[at] = tag;
-        indices_[at] = static_cast<std::uint32_t>(names_.size());
-        names_.push_back(name);
-        hashes_.push_back(hash);
+        indices_[at] = static_cast<std::uint32_t>(list_.size());
+        list_.push_back(declared);
         return true;
       }
-      if (found == tag && names_[indices_[at]] == name) return false;
+      if (found == tag && list_[indices_[at]].name() == declared.name()) return false;
     }
   }
+
+  const ChunkedList<Declared>& list() const { return list_; }
 
  private:
   // The hash's top bits, never 0 (an empty slot); the slot comes from its
@@ -175,20 +191,20 @@ class NameSet {
   void grow() {
     const std::size_t size = std::max<std::size_t>(64, 2 * tags_.size());
     tags_.assign(size, 0);
-    indices_.resize(size);
+    indices_ = std::make_unique_for_overwrite<std::uint32_t[]>(size);
     const std::size_t mask = size - 1;
-    for (std::size_t i = 0; i < hashes_.size(); ++i) {
-      std::size_t at = hashes_[i] & mask;
+    std::uint32_t index = 0;
+    list_.forEach(list_.size(), [&](const Declared& declared) {
+      std::size_t at = declared.hash & mask;
       while (tags_[at] != 0) at = (at + 1) & mask;
-      tags_[at] = tagOf(hashes_[i]);
-      indices_[at] = static_cast<std::uint32_t>(i);
-    }
+      tags_[at] = tagOf(declared.hash);
+      indices_[at] = index++;
+    });
   }
 
-  std::vector<std::uint8_t> tags_;      // 0 is an empty slot
-  std::vector<std::uint32_t> indices_;  // of the slot's name, where its tag is not 0
-  std::vector<std::string_view> names_;
-  std::vector<std::uint32_t> hashes_;  // of each name, in `names_`' order
+  ChunkedList<Declared> list_;
+  std::vector<std::uint8_t> tags_;            // 0 is an empty slot
+  std::unique_ptr<std::uint32_t[]> indices_;  // into `list_`, where the slot's tag is not 0
 };
 
 // One pass over the text: comments and strings are skipped; a declaration
@@ -314,29 +330,24 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, D
   std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Scanner scanner(text, dialect);
-  NameSet seen;
-  // The colours wait as small records, so that the palette's list is made
-  // once at its size rather than grown by moving colours.
-  struct Kept {
-    std::string_view name;
-    double opacity;
-    std::array<char, 7> hex;
-    bool asciiName;
-  };
-  std::vector<Kept> kept;
+  DeclaredColors declared;
   std::int64_t imported = 0;
   while (const auto declaration = scanner.next()) {
     const auto color = cssColor(declaration->value);
-    if (!color || !seen.insert(declaration->name)) continue;
+    if (!color || !declared.add({declaration->name.data(), declaration->name.size(), color->opacity, color->hex,
+                                 declaration->asciiName, 0}))
+      continue;
     ++imported;
-    if (kept.size() == options.maximumColors) continue;
-    kept.push_back({declaration->name, color->opacity, color->hex, declaration->asciiName});
   }
+  // The palette's list is made once at its size rather than grown by moving
+  // colours.
+  const std::size_t kept = std::min<std::size_t>(declared.list().size(), options.maximumColors);
   std::vector<PaletteColor> colors;
-  reserveMapped(colors, kept.size());
-  for (const Kept& each : kept)
-    colors.emplace_back(each.asciiName ? std::string(each.name) : platform::unicode::repairedUTF8(each.name),
+  reserveMapped(colors, kept);
+  declared.list().forEach(kept, [&](const Declared& each) {
+    colors.emplace_back(each.asciiName ? std::string(each.name()) : platform::unicode::repairedUTF8(each.name()),
                         std::string_view(each.hex.data(), each.hex.size()), each.opacity, PaletteColorSpace::srgb);
+  });
   if (imported == 0) throw CSSError(CSSError::noColors);
   Palette palette(std::move(sourceName), std::move(colors));
   return ImportResult{std::move(palette), "CSS", imported};
