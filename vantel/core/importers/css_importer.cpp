@@ -73,45 +73,44 @@ struct SheetColor {
   double opacity;
 };
 
-constexpr char upperDigits[] = "0123456789ABCDEF";
-
 // "#" and 3, 4, 6 or 8 hex digits, read as `ColorEngine::readCSSColor`
 // reads them, without its general pass: most colours in large sheets are
-// written so. Nothing for any other text, which then takes the general pass.
+// written so. Nothing for any other text.
 std::optional<SheetColor> hexColor(std::string_view text) {
-  static constexpr auto values = [] {
-    std::array<std::int8_t, 256> table{};
-    table.fill(-1);
-    for (int i = 0; i < 10; ++i) table[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
+  static constexpr auto upperDigits = [] {  // each hex digit in upper case, 0 for any other byte
+    std::array<char, 256> table{};
+    for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = c;
     for (int i = 0; i < 6; ++i)
-      table[static_cast<std::size_t>('a' + i)] = table[static_cast<std::size_t>('A' + i)] =
-          static_cast<std::int8_t>(10 + i);
+      table[static_cast<std::size_t>('a' + i)] = table[static_cast<std::size_t>('A' + i)] = static_cast<char>('A' + i);
     return table;
   }();
+  auto value = [](char digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; };
   if (text.empty() || text[0] != '#') return std::nullopt;
   text.remove_prefix(1);
   const std::size_t size = text.size();
   if (size != 3 && size != 4 && size != 6 && size != 8) return std::nullopt;
-  int digits[8];
-  int invalid = 0;
+  char digits[8];
+  bool valid = true;
   for (std::size_t i = 0; i < size; ++i) {
-    digits[i] = values[static_cast<unsigned char>(text[i])];
-    invalid |= digits[i];
+    digits[i] = upperDigits[static_cast<unsigned char>(text[i])];
+    valid &= digits[i] != 0;
   }
-  if (invalid < 0) return std::nullopt;
-  const bool shortForm = size <= 4;
-  auto channel = [&](std::size_t i) { return shortForm ? digits[i] * 17 : digits[2 * i] * 16 + digits[2 * i + 1]; };
-  SheetColor color{{'#'}, size == 4 || size == 8 ? channel(3) / 255.0 : 1.0};
-  for (std::size_t i = 0; i < 3; ++i) {
-    const int byte = channel(i);
-    color.hex[1 + 2 * i] = upperDigits[byte >> 4];
-    color.hex[2 + 2 * i] = upperDigits[byte & 15];
+  if (!valid) return std::nullopt;
+  SheetColor color{{'#'}, 1.0};
+  if (size <= 4) {
+    for (std::size_t i = 0; i < 3; ++i) color.hex[1 + 2 * i] = color.hex[2 + 2 * i] = digits[i];
+    if (size == 4) color.opacity = value(digits[3]) * 17 / 255.0;
+  } else {
+    std::copy_n(digits, 6, color.hex.begin() + 1);
+    if (size == 8) color.opacity = (value(digits[6]) * 16 + value(digits[7])) / 255.0;
   }
   return color;
 }
 
 std::optional<SheetColor> cssColor(std::string_view value) {
-  const std::string_view text = withoutFlags(value);
+  std::string_view text = trimmed(value);
+  if (const auto hex = hexColor(text)) return hex;  // a hex colour holds no "!" of a flag
+  text = withoutFlags(text);
   if (const auto hex = hexColor(text)) return hex;
   const auto rgba = ColorEngine::readCSSColor(text);
   if (!rgba) return std::nullopt;
@@ -124,22 +123,31 @@ std::optional<SheetColor> cssColor(std::string_view value) {
 // A cheap hash of a name, eight bytes at a time; names are short.
 std::uint64_t nameHash(std::string_view name) {
   constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15;
-  auto mixed = [](std::uint64_t h) {
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EB;
-    return h ^ (h >> 31);
+  auto load = [](const char* at, std::size_t size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, size);
+    return word;
   };
-  std::uint64_t h = name.size() * multiplier;
-  std::size_t at = 0;
-  for (; at + 8 <= name.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + at, 8);
+  auto step = [](std::uint64_t h, std::uint64_t word) {
     h = (h ^ word) * multiplier;
-    h ^= h >> 29;
+    return h ^ (h >> 29);
+  };
+  const char* const at = name.data();
+  const std::size_t size = name.size();
+  std::uint64_t h = size * multiplier;
+  if (size >= 8) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) h = step(h, load(at + i, 8));
+    if (size % 8 != 0) h = step(h, load(at + size - 8, 8));  // the last bytes, overlapping the word before
+  } else if (size >= 4) {
+    h = step(h, load(at, 4) << 32 | load(at + size - 4, 4));
+  } else if (size > 0) {
+    h = step(h, std::uint64_t{static_cast<unsigned char>(at[0])} << 16 |
+                    std::uint64_t{static_cast<unsigned char>(at[size / 2])} << 8 |
+                    static_cast<unsigned char>(at[size - 1]));
   }
-  std::uint64_t tail = 0;
-  for (; at < name.size(); ++at) tail = tail << 8 | static_cast<unsigned char>(name[at]);
-  return mixed(h ^ tail);
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EB;
+  return h ^ (h >> 31);
 }
 
 // A declaration's name and colour, waiting to become a palette colour.
@@ -218,7 +226,8 @@ class Scanner {
     bool asciiName;  // the name needs no repair as UTF-8
   };
 
-  std::optional<Declaration> next() {
+  /// False at the end of the text.
+  bool next(Declaration& found) {
     while (at_ < text_.size()) {
       const char c = text_[at_];
       if (c == '/' && skipComment()) continue;
@@ -229,7 +238,7 @@ class Scanner {
       if (statementStart_ &&
           ((c == '-' && text_.substr(at_).starts_with("--")) || (c == '$' && dialect_ == Dialect::scss))) {
         statementStart_ = false;  // until the character that ends the declaration
-        if (auto found = declaration()) return found;
+        if (declaration(found)) return true;
         continue;
       }
       if (c == '"' || c == '\'') {
@@ -240,7 +249,7 @@ class Scanner {
       statementStart_ = c == '{' || c == '}' || c == ';';
       ++at_;
     }
-    return std::nullopt;
+    return false;
   }
 
  private:
@@ -266,19 +275,19 @@ class Scanner {
   }
 
   // "--name" or "$name", ":", and the value up to ";" or a brace outside
-  // parentheses and strings. Nothing when no ":" follows the name; the
+  // parentheses and strings. False when no ":" follows the name; the
   // scanner then stands after the name.
-  std::optional<Declaration> declaration() {
+  bool declaration(Declaration& found) {
     const std::size_t start = at_ + (text_[at_] == '$' ? 1 : 2);
     std::size_t end = start;
     unsigned char high = 0;
     for (; end < text_.size() && isA(text_[end], nameByte); ++end) high |= static_cast<unsigned char>(text_[end]);
     at_ = end;
-    if (end == start) return std::nullopt;
+    if (end == start) return false;
     const std::string_view name = text_.substr(start, end - start);
-    while (at_ < text_.size() && (isSpace(text_[at_]) || skipComment()))
+    while (at_ < text_.size() && (isSpace(text_[at_]) || (text_[at_] == '/' && skipComment())))
       if (at_ < text_.size() && isSpace(text_[at_])) ++at_;
-    if (at_ >= text_.size() || text_[at_] != ':') return std::nullopt;
+    if (at_ >= text_.size() || text_[at_] != ':') return false;
     const std::size_t valueStart = ++at_;
     std::size_t depth = 0;
     while (at_ < text_.size()) {
@@ -297,7 +306,8 @@ class Scanner {
       if (depth == 0 && (c == ';' || c == '{' || c == '}')) break;
       ++at_;
     }
-    return Declaration{name, text_.substr(valueStart, at_ - valueStart), high < 0x80};
+    found = {name, text_.substr(valueStart, at_ - valueStart), high < 0x80};
+    return true;
   }
 
   std::string_view text_;
@@ -332,10 +342,11 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, D
   Scanner scanner(text, dialect);
   DeclaredColors declared;
   std::int64_t imported = 0;
-  while (const auto declaration = scanner.next()) {
-    const auto color = cssColor(declaration->value);
-    if (!color || !declared.add({declaration->name.data(), declaration->name.size(), color->opacity, color->hex,
-                                 declaration->asciiName, 0}))
+  Scanner::Declaration declaration;
+  while (scanner.next(declaration)) {
+    const auto color = cssColor(declaration.value);
+    if (!color || !declared.add({declaration.name.data(), declaration.name.size(), color->opacity, color->hex,
+                                 declaration.asciiName, 0}))
       continue;
     ++imported;
   }
