@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -67,57 +68,66 @@ std::string_view withoutFlags(std::string_view value) {
   }
 }
 
-// A colour as the palette keeps it: "#RRGGBB" and the opacity.
+// A colour as the palette keeps it: "#RRGGBB" and the opacity. The text's
+// bytes are one word, in memory order, so that it is made and moved in a
+// register: made byte by byte in memory and read back whole, it would stall
+// every declaration on the store.
 struct SheetColor {
-  std::array<char, 7> hex;
+  std::uint64_t hex;
   double opacity;
 };
 
-// "#" and 3, 4, 6 or 8 hex digits, read as `ColorEngine::readCSSColor`
-// reads them, without its general pass: most colours in large sheets are
-// written so. Nothing for any other text.
-std::optional<SheetColor> hexColor(std::string_view text) {
-  static constexpr auto upperDigits = [] {  // each hex digit in upper case, 0 for any other byte
-    std::array<char, 256> table{};
-    for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = c;
-    for (int i = 0; i < 6; ++i)
-      table[static_cast<std::size_t>('a' + i)] = table[static_cast<std::size_t>('A' + i)] = static_cast<char>('A' + i);
-    return table;
-  }();
-  auto value = [](char digit) { return digit <= '9' ? digit - '0' : digit - 'A' + 10; };
-  if (text.empty() || text[0] != '#') return std::nullopt;
-  text.remove_prefix(1);
-  const std::size_t size = text.size();
-  if (size != 3 && size != 4 && size != 6 && size != 8) return std::nullopt;
-  char digits[8];
-  bool valid = true;
-  for (std::size_t i = 0; i < size; ++i) {
-    digits[i] = upperDigits[static_cast<unsigned char>(text[i])];
-    valid &= digits[i] != 0;
-  }
-  if (!valid) return std::nullopt;
-  SheetColor color{{'#'}, 1.0};
-  if (size <= 4) {
-    for (std::size_t i = 0; i < 3; ++i) color.hex[1 + 2 * i] = color.hex[2 + 2 * i] = digits[i];
-    if (size == 4) color.opacity = value(digits[3]) * 17 / 255.0;
-  } else {
-    std::copy_n(digits, 6, color.hex.begin() + 1);
-    if (size == 8) color.opacity = (value(digits[6]) * 16 + value(digits[7])) / 255.0;
-  }
-  return color;
+// The shift that puts a byte at `index` of a word's bytes in memory.
+constexpr unsigned byteShift(std::size_t index) {
+  return static_cast<unsigned>(std::endian::native == std::endian::little ? 8 * index : 56 - 8 * index);
 }
 
-std::optional<SheetColor> cssColor(std::string_view value) {
+// "#" and 3, 4, 6 or 8 hex digits, read as `ColorEngine::readCSSColor`
+// reads them, without its general pass: most colours in large sheets are
+// written so. False for any other text.
+bool hexColor(std::string_view text, SheetColor& color) {
+  static constexpr auto upperDigits = [] {  // each hex digit in upper case, 0 for any other byte
+    std::array<unsigned char, 256> table{};
+    for (unsigned char c = '0'; c <= '9'; ++c) table[c] = c;
+    for (unsigned char i = 0; i < 6; ++i)
+      table[static_cast<unsigned char>('a' + i)] = table[static_cast<unsigned char>('A' + i)] =
+          static_cast<unsigned char>('A' + i);
+    return table;
+  }();
+  auto digit = [&](std::size_t i) { return upperDigits[static_cast<unsigned char>(text[i])]; };
+  auto value = [](unsigned char upper) { return upper <= '9' ? upper - '0' : upper - 'A' + 10; };
+  if (text.empty() || text[0] != '#') return false;
+  text.remove_prefix(1);
+  const std::size_t size = text.size();
+  if (size != 3 && size != 4 && size != 6 && size != 8) return false;
+  std::uint64_t hex = std::uint64_t{'#'} << byteShift(0);
+  bool valid = true;
+  for (std::size_t i = 0; i < size; ++i) valid &= digit(i) != 0;
+  if (!valid) return false;
+  double opacity = 1.0;
+  if (size <= 4) {
+    for (std::size_t i = 0; i < 3; ++i)
+      hex |= std::uint64_t{digit(i)} << byteShift(1 + 2 * i) | std::uint64_t{digit(i)} << byteShift(2 + 2 * i);
+    if (size == 4) opacity = value(digit(3)) * 17 / 255.0;
+  } else {
+    for (std::size_t i = 0; i < 6; ++i) hex |= std::uint64_t{digit(i)} << byteShift(1 + i);
+    if (size == 8) opacity = (value(digit(6)) * 16 + value(digit(7))) / 255.0;
+  }
+  color = {hex, opacity};
+  return true;
+}
+
+bool cssColor(std::string_view value, SheetColor& color) {
   std::string_view text = trimmed(value);
-  if (const auto hex = hexColor(text)) return hex;  // a hex colour holds no "!" of a flag
+  if (hexColor(text, color)) return true;  // a hex colour holds no "!" of a flag
   text = withoutFlags(text);
-  if (const auto hex = hexColor(text)) return hex;
+  if (hexColor(text, color)) return true;
   const auto rgba = ColorEngine::readCSSColor(text);
-  if (!rgba) return std::nullopt;
+  if (!rgba) return false;
   const std::string hex = ColorEngine::hex({rgba->r, rgba->g, rgba->b, 1.0});
-  SheetColor color{{}, rgba->a};
-  std::copy_n(hex.begin(), color.hex.size(), color.hex.begin());
-  return color;
+  color = {0, rgba->a};
+  std::memcpy(&color.hex, hex.data(), std::min(hex.size(), sizeof color.hex));
+  return true;
 }
 
 // A cheap hash of a name, eight bytes at a time; names are short.
@@ -155,8 +165,8 @@ struct Declared {
   const char* nameStart;  // rather than a view, so that the list need not write what it has not yet filled
   std::size_t nameSize;
   double opacity;
-  std::array<char, 7> hex;
-  bool asciiName;  // the name needs no repair as UTF-8
+  std::uint64_t hex;  // as `SheetColor` keeps it
+  bool asciiName;     // the name needs no repair as UTF-8
   std::uint32_t hash;
 
   std::string_view name() const { return {nameStart, nameSize}; }
@@ -171,9 +181,19 @@ struct Declared {
 class DeclaredColors {
  public:
   /// Keeps the declaration; false, keeping nothing, when its name was seen.
-  bool add(Declared declared) {
+  /// The hash `add` takes.
+  static std::uint32_t hashOf(std::string_view name) { return static_cast<std::uint32_t>(nameHash(name) >> 32); }
+
+  /// Has the slot where a name of `hash` is looked for brought into the
+  /// cache while the next declaration is read.
+  void prefetch(std::uint32_t hash) const {
+    if (!tags_.empty()) __builtin_prefetch(tags_.data() + (hash & (tags_.size() - 1)));
+  }
+
+  /// Keeps the declaration, whose hash is `hashOf` its name; false, keeping
+  /// nothing, when its name was seen.
+  bool add(const Declared& declared) {
     if (2 * (list_.size() + 1) > tags_.size()) grow();
-    declared.hash = static_cast<std::uint32_t>(nameHash(declared.name()) >> 32);
     const std::uint8_t tag = tagOf(declared.hash);
     const std::size_t mask = tags_.size() - 1;
     for (std::size_t at = declared.hash & mask;; at = (at + 1) & mask) {
@@ -343,21 +363,30 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, D
   DeclaredColors declared;
   std::int64_t imported = 0;
   Scanner::Declaration declaration;
+  SheetColor color;
+  // Each declaration is added as the next is read, its slot fetched in the
+  // meantime: the table of a large sheet is beyond the nearest caches.
+  std::optional<Declared> pending;
   while (scanner.next(declaration)) {
-    const auto color = cssColor(declaration.value);
-    if (!color || !declared.add({declaration.name.data(), declaration.name.size(), color->opacity, color->hex,
-                                 declaration.asciiName, 0}))
-      continue;
-    ++imported;
+    if (!cssColor(declaration.value, color)) continue;
+    const Declared next{declaration.name.data(), declaration.name.size(),
+                        color.opacity,           color.hex,
+                        declaration.asciiName,   DeclaredColors::hashOf(declaration.name)};
+    declared.prefetch(next.hash);
+    if (pending && declared.add(*pending)) ++imported;
+    pending = next;
   }
+  if (pending && declared.add(*pending)) ++imported;
   // The palette's list is made once at its size rather than grown by moving
   // colours.
   const std::size_t kept = std::min<std::size_t>(declared.list().size(), options.maximumColors);
   std::vector<PaletteColor> colors;
   reserveMapped(colors, kept);
   declared.list().forEach(kept, [&](const Declared& each) {
+    char hex[sizeof each.hex];
+    std::memcpy(hex, &each.hex, sizeof hex);
     colors.emplace_back(each.asciiName ? std::string(each.name()) : platform::unicode::repairedUTF8(each.name()),
-                        std::string_view(each.hex.data(), each.hex.size()), each.opacity, PaletteColorSpace::srgb);
+                        std::string_view(hex, 7), each.opacity, PaletteColorSpace::srgb);
   });
   if (imported == 0) throw CSSError(CSSError::noColors);
   Palette palette(std::move(sourceName), std::move(colors));
