@@ -15,6 +15,7 @@
 #include "vantel/core/importers/internal/chunked_list.hpp"
 #include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
+#include "vantel/platform/foundation/mapped_pages.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
 namespace vantel::CSSImporter {
@@ -220,6 +221,7 @@ class DeclaredColors {
     const std::size_t size = std::max<std::size_t>(64, 2 * tags_.size());
     tags_.assign(size, 0);
     indices_ = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+    platform::mapPagesNow(indices_.get(), size * sizeof(std::uint32_t));  // a slot in every page will be written
     const std::size_t mask = size - 1;
     std::uint32_t index = 0;
     list_.forEach(list_.size(), [&](const Declared& declared) {

@@ -1,11 +1,14 @@
 #pragma once
 // Internal to the readers: not installed.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "vantel/platform/foundation/mapped_pages.hpp"
 
 namespace vantel {
 
@@ -23,7 +26,7 @@ class ChunkedList {
   std::size_t size() const { return size_; }
 
   void push_back(const T& value) {
-    if (next_ == end_) addChunk();
+    if (next_ == mappedEnd_) mapMore();
     *next_++ = value;
     ++size_;
   }
@@ -44,15 +47,24 @@ class ChunkedList {
  private:
   static std::size_t chunkSize(std::size_t chunk) { return chunk == 0 ? FirstChunk : FirstChunk << (chunk - 1); }
 
-  void addChunk() {
-    const std::size_t size = chunkSize(chunks_.size());
-    chunks_.push_back(std::make_unique_for_overwrite<T[]>(size));
-    next_ = chunks_.back().get();
-    end_ = next_ + size;
+  // The pages ahead are mapped a window at a time, in one call each rather
+  // than one fault per page, and never more than a window beyond the last
+  // value.
+  void mapMore() {
+    if (next_ == end_) {
+      const std::size_t size = chunkSize(chunks_.size());
+      chunks_.push_back(std::make_unique_for_overwrite<T[]>(size));
+      next_ = chunks_.back().get();
+      end_ = next_ + size;
+    }
+    constexpr std::size_t window = std::max<std::size_t>(1, (std::size_t{256} << 10) / sizeof(T));
+    mappedEnd_ = next_ + std::min<std::size_t>(window, static_cast<std::size_t>(end_ - next_));
+    platform::mapPagesNow(next_, static_cast<std::size_t>(mappedEnd_ - next_) * sizeof(T));
   }
 
   std::vector<std::unique_ptr<T[]>> chunks_;
   T* next_ = nullptr;  // in the last chunk
+  T* mappedEnd_ = nullptr;
   T* end_ = nullptr;
   std::size_t size_ = 0;
 };
