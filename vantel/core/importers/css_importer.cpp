@@ -181,34 +181,25 @@ struct Declared {
 // would not.
 class DeclaredColors {
  public:
-  /// Keeps the declaration; false, keeping nothing, when its name was seen.
-  /// The hash `add` takes.
+  /// Takes the declaration in. Its name is looked up when the next comes
+  /// in (or at `finish`), and its slot fetched into the cache meanwhile: the
+  /// table of a large sheet is beyond the nearest caches. It waits at the
+  /// end of the list, where the list's pages are written anyway, rather
+  /// than in a copy read back at once.
+  void add(const Declared& declared) {
+    settle();
+    list_.push_back(declared);
+    pending_ = true;
+    if (!tags_.empty()) __builtin_prefetch(tags_.data() + (declared.hash & (tags_.size() - 1)));
+  }
+
+  /// Looks up the last declaration taken in.
+  void finish() { settle(); }
+
+  /// The hash a declaration's name is looked up by.
   static std::uint32_t hashOf(std::string_view name) { return static_cast<std::uint32_t>(nameHash(name) >> 32); }
 
-  /// Has the slot where a name of `hash` is looked for brought into the
-  /// cache while the next declaration is read.
-  void prefetch(std::uint32_t hash) const {
-    if (!tags_.empty()) __builtin_prefetch(tags_.data() + (hash & (tags_.size() - 1)));
-  }
-
-  /// Keeps the declaration, whose hash is `hashOf` its name; false, keeping
-  /// nothing, when its name was seen.
-  bool add(const Declared& declared) {
-    if (2 * (list_.size() + 1) > tags_.size()) grow();
-    const std::uint8_t tag = tagOf(declared.hash);
-    const std::size_t mask = tags_.size() - 1;
-    for (std::size_t at = declared.hash & mask;; at = (at + 1) & mask) {
-      const std::uint8_t found = tags_[at];
-      if (found == 0) {
-        tags_[at] = tag;
-        indices_[at] = static_cast<std::uint32_t>(list_.size());
-        list_.push_back(declared);
-        return true;
-      }
-      if (found == tag && list_[indices_[at]].name() == declared.name()) return false;
-    }
-  }
-
+  /// The first declaration of each name, in file order, once `finish` is called.
   const ChunkedList<Declared>& list() const { return list_; }
 
  private:
@@ -216,15 +207,40 @@ class DeclaredColors {
   // low bits.
   static std::uint8_t tagOf(std::uint32_t hash) { return static_cast<std::uint8_t>(hash >> 25 | 0x80); }
 
-  // Each name's hash is kept, so growing hashes no name again.
-  void grow() {
+  // The last declaration stays in the list when its name is new; it goes
+  // when the name was seen.
+  void settle() {
+    if (!pending_) return;
+    pending_ = false;
+    const std::size_t index = list_.size() - 1;
+    if (2 * (index + 1) > tags_.size()) grow(index);
+    const Declared& declared = list_.back();
+    const std::uint8_t tag = tagOf(declared.hash);
+    const std::size_t mask = tags_.size() - 1;
+    for (std::size_t at = declared.hash & mask;; at = (at + 1) & mask) {
+      const std::uint8_t found = tags_[at];
+      if (found == 0) {
+        tags_[at] = tag;
+        indices_[at] = static_cast<std::uint32_t>(index);
+        return;
+      }
+      if (found == tag && list_[indices_[at]].name() == declared.name()) {
+        list_.undoPush();
+        return;
+      }
+    }
+  }
+
+  // Lays the first `count` declarations out again in a table twice the
+  // size. Each name's hash is kept, so growing hashes no name again.
+  void grow(std::size_t count) {
     const std::size_t size = std::max<std::size_t>(64, 2 * tags_.size());
     tags_.assign(size, 0);
     indices_ = std::make_unique_for_overwrite<std::uint32_t[]>(size);
     platform::mapPagesNow(indices_.get(), size * sizeof(std::uint32_t));  // a slot in every page will be written
     const std::size_t mask = size - 1;
     std::uint32_t index = 0;
-    list_.forEach(list_.size(), [&](const Declared& declared) {
+    list_.forEach(count, [&](const Declared& declared) {
       std::size_t at = declared.hash & mask;
       while (tags_[at] != 0) at = (at + 1) & mask;
       tags_[at] = tagOf(declared.hash);
@@ -233,6 +249,7 @@ class DeclaredColors {
   }
 
   ChunkedList<Declared> list_;
+  bool pending_ = false;                      // the last of `list_` is not yet looked up
   std::vector<std::uint8_t> tags_;            // 0 is an empty slot
   std::unique_ptr<std::uint32_t[]> indices_;  // into `list_`, where the slot's tag is not 0
 };
@@ -363,22 +380,15 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, D
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Scanner scanner(text, dialect);
   DeclaredColors declared;
-  std::int64_t imported = 0;
   Scanner::Declaration declaration;
   SheetColor color;
-  // Each declaration is added as the next is read, its slot fetched in the
-  // meantime: the table of a large sheet is beyond the nearest caches.
-  std::optional<Declared> pending;
   while (scanner.next(declaration)) {
-    if (!cssColor(declaration.value, color)) continue;
-    const Declared next{declaration.name.data(), declaration.name.size(),
-                        color.opacity,           color.hex,
-                        declaration.asciiName,   DeclaredColors::hashOf(declaration.name)};
-    declared.prefetch(next.hash);
-    if (pending && declared.add(*pending)) ++imported;
-    pending = next;
+    if (cssColor(declaration.value, color))
+      declared.add({declaration.name.data(), declaration.name.size(), color.opacity, color.hex, declaration.asciiName,
+                    DeclaredColors::hashOf(declaration.name)});
   }
-  if (pending && declared.add(*pending)) ++imported;
+  declared.finish();
+  const auto imported = static_cast<std::int64_t>(declared.list().size());
   // The palette's list is made once at its size rather than grown by moving
   // colours.
   const std::size_t kept = std::min<std::size_t>(declared.list().size(), options.maximumColors);

@@ -31,6 +31,15 @@ class ChunkedList {
     ++size_;
   }
 
+  /// Takes back the last `push_back`, when nothing else changed since.
+  void undoPush() {
+    --next_;
+    --size_;
+  }
+
+  /// The value of the last `push_back`, when nothing else changed since.
+  const T& back() const { return next_[-1]; }
+
   const T& operator[](std::size_t index) const {
     // Chunk 0 holds [0, F), chunk c > 0 holds [F << (c - 1), F << c).
     const std::size_t chunk = static_cast<std::size_t>(std::bit_width(index / FirstChunk));
