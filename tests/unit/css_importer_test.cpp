@@ -71,16 +71,23 @@ TEST(CSSImporter, CustomPropertiesWhoseValueIsOneColour) {
   EXPECT_EQ(few.importedCount, 9);
 }
 
-// Enough names for the set of names seen to grow several times over.
+// Enough names for the set of names seen to grow several times over, each
+// declared again after all the others or straight after itself.
 TEST(CSSImporter, EachNameKeepsItsFirstColourAmongMany) {
-  std::string sheet = ":root {";
+  std::string later = ":root {";
   for (const char* value : {"#000001", "#000002"})
-    for (int i = 0; i < 3000; ++i) sheet += " --c" + std::to_string(i) + ": " + value + ";";
-  const ImportResult result = read(sheet + "}", Dialect::css);
-  ASSERT_EQ(result.palette.colors.size(), 3000u);
-  for (int i = 0; i < 3000; ++i) {
-    EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].name, "c" + std::to_string(i));
-    EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].hex, "#000001");
+    for (int i = 0; i < 3000; ++i) later += " --c" + std::to_string(i) + ": " + value + ";";
+  std::string twice = ":root {";
+  for (int i = 0; i < 3000; ++i)
+    for (const char* value : {"#000001", "#000002"}) twice += " --c" + std::to_string(i) + ": " + value + ";";
+  for (const std::string& sheet : {later, twice}) {
+    const ImportResult result = read(sheet + "}", Dialect::css);
+    ASSERT_EQ(result.palette.colors.size(), 3000u);
+    EXPECT_EQ(result.importedCount, 3000);
+    for (int i = 0; i < 3000; ++i) {
+      EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].name, "c" + std::to_string(i));
+      EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].hex, "#000001");
+    }
   }
 }
 
