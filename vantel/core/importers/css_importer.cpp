@@ -102,18 +102,30 @@ bool hexColor(std::string_view text, SheetColor& color) {
   const std::size_t size = text.size();
   if (size != 3 && size != 4 && size != 6 && size != 8) return false;
   std::uint64_t hex = std::uint64_t{'#'} << byteShift(0);
-  bool valid = true;
-  for (std::size_t i = 0; i < size; ++i) valid &= digit(i) != 0;
-  if (!valid) return false;
+  bool invalid = false;
   double opacity = 1.0;
   if (size <= 4) {
-    for (std::size_t i = 0; i < 3; ++i)
-      hex |= std::uint64_t{digit(i)} << byteShift(1 + 2 * i) | std::uint64_t{digit(i)} << byteShift(2 + 2 * i);
-    if (size == 4) opacity = value(digit(3)) * 17 / 255.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::uint64_t d = digit(i);
+      invalid |= d == 0;
+      hex |= d << byteShift(1 + 2 * i) | d << byteShift(2 + 2 * i);
+    }
+    if (size == 4) {
+      invalid |= digit(3) == 0;
+      opacity = value(digit(3)) * 17 / 255.0;
+    }
   } else {
-    for (std::size_t i = 0; i < 6; ++i) hex |= std::uint64_t{digit(i)} << byteShift(1 + i);
-    if (size == 8) opacity = (value(digit(6)) * 16 + value(digit(7))) / 255.0;
+    for (std::size_t i = 0; i < 6; ++i) {
+      const std::uint64_t d = digit(i);
+      invalid |= d == 0;
+      hex |= d << byteShift(1 + i);
+    }
+    if (size == 8) {
+      invalid |= digit(6) == 0 || digit(7) == 0;
+      opacity = (value(digit(6)) * 16 + value(digit(7))) / 255.0;
+    }
   }
+  if (invalid) return false;
   color = {hex, opacity};
   return true;
 }
