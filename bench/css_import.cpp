@@ -1,8 +1,10 @@
 // Importing large style sheets of colour custom properties and SCSS
 // variables, in the forms front-end code writes them (hex, rgb(), hsl(),
-// oklch(), declarations that are no colour between them): throughput.
+// oklch(), declarations that are no colour between them), and sheets of
+// hex colours alone, as design-token tools generate them: throughput.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "vantel/core/importers/css_importer.hpp"
@@ -41,5 +43,34 @@ void BM_ImportCSS(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
 }
 BENCHMARK(BM_ImportCSS)->Unit(benchmark::kMillisecond);
+
+// Just under 16 MiB of "--colour-N: #rrggbb;" (or "$colour-N: ..." in
+// SCSS), one a line.
+vantel::platform::Data makeHexSheet(vantel::CSSImporter::Dialect dialect) {
+  const bool scss = dialect == vantel::CSSImporter::Dialect::scss;
+  std::string text = scss ? "" : ":root {\n";
+  char line[64];
+  for (std::uint32_t i = 0;; ++i) {
+    const int size = std::snprintf(line, sizeof line, "%s%u: #%02x%02x%02x;\n", scss ? "$colour-" : "  --colour-", i,
+                                   i % 256, i * 7 % 256, i * 13 % 256);
+    if (text.size() + static_cast<std::size_t>(size) >= std::size_t{16} << 20) break;
+    text.append(line, static_cast<std::size_t>(size));
+  }
+  return vantel::platform::Data(text.begin(), text.end());
+}
+
+void BM_ImportHexSheet(benchmark::State& state) {
+  const auto dialect = static_cast<vantel::CSSImporter::Dialect>(state.range(0));
+  const vantel::platform::Data file = makeHexSheet(dialect);
+  for (auto _ : state) {
+    vantel::ImportResult result = vantel::CSSImporter::importPalette(file, "Large", dialect);
+    benchmark::DoNotOptimize(result.palette.colors.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_ImportHexSheet)
+    ->Arg(static_cast<int>(vantel::CSSImporter::Dialect::css))
+    ->Arg(static_cast<int>(vantel::CSSImporter::Dialect::scss))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "vantel/core/color/color_text.hpp"
+#include "vantel/core/color/hex_form.hpp"
 #include "vantel/core/exporters/exporter.hpp"
 #include "vantel/core/importers/css_importer.hpp"
 #include "tests/support/expect_throw_with.hpp"
 #include "tests/support/test_support.hpp"
+#include "vantel/platform/unicode/unicode_text.hpp"
 
 using namespace vantel;
 using CSSImporter::Dialect;
@@ -68,16 +71,65 @@ TEST(CSSImporter, CustomPropertiesWhoseValueIsOneColour) {
   EXPECT_EQ(few.importedCount, 9);
 }
 
-// Enough names for the set of names seen to grow several times over.
+// Enough names for the set of names seen to grow several times over, each
+// declared again after all the others or straight after itself.
 TEST(CSSImporter, EachNameKeepsItsFirstColourAmongMany) {
-  std::string sheet = ":root {";
+  std::string later = ":root {";
   for (const char* value : {"#000001", "#000002"})
-    for (int i = 0; i < 3000; ++i) sheet += " --c" + std::to_string(i) + ": " + value + ";";
-  const ImportResult result = read(sheet + "}", Dialect::css);
-  ASSERT_EQ(result.palette.colors.size(), 3000u);
-  for (int i = 0; i < 3000; ++i) {
-    EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].name, "c" + std::to_string(i));
-    EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].hex, "#000001");
+    for (int i = 0; i < 3000; ++i) later += " --c" + std::to_string(i) + ": " + value + ";";
+  std::string twice = ":root {";
+  for (int i = 0; i < 3000; ++i)
+    for (const char* value : {"#000001", "#000002"}) twice += " --c" + std::to_string(i) + ": " + value + ";";
+  for (const std::string& sheet : {later, twice}) {
+    const ImportResult result = read(sheet + "}", Dialect::css);
+    ASSERT_EQ(result.palette.colors.size(), 3000u);
+    EXPECT_EQ(result.importedCount, 3000);
+    for (int i = 0; i < 3000; ++i) {
+      EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].name, "c" + std::to_string(i));
+      EXPECT_EQ(result.palette.colors[static_cast<std::size_t>(i)].hex, "#000001");
+    }
+  }
+}
+
+// Hex values and plain names are read without the general colour and
+// UTF-8 passes; each must come out as those passes make it.
+TEST(CSSImporter, HexValuesAndNamesAsTheGeneralPassesReadThem) {
+  std::vector<std::string> values = {
+      "#",         "#f",        "#ff",    "#fffff",   "#fffffff",        "#fffffffff", "#ggg",  "#ff8g00",
+      "##fff",     "#-ff",      "#12 34", "#fff(",    "#ff\xC3\xA9\x66", "  #AbC  ",   "#aBcD", "#f80",
+      "#FF800080", "#00000000", "#fff0",  "#\t\nfff", "#fff\f",          "#0123456",   "fff",   "#FfFfFf"};
+  char text[16];
+  for (int byte = 0; byte < 256; ++byte) {
+    std::snprintf(text, sizeof text, "#%02x%02X%02x", byte, 255 - byte, byte ^ 0x5A);
+    values.push_back(text);
+    std::snprintf(text, sizeof text, "#%02X%02x%02X%02x", byte ^ 0xA5, byte, 255 - byte, byte);
+    values.push_back(text);
+  }
+  for (int digit = 0; digit < 16; ++digit) {
+    std::snprintf(text, sizeof text, "#%x%X%x", digit, 15 - digit, digit ^ 5);
+    values.push_back(text);
+    std::snprintf(text, sizeof text, "#%X%x%X%x", digit ^ 10, digit, 15 - digit, digit);
+    values.push_back(text);
+  }
+  for (const std::string& value : values) {
+    for (const std::string flags : {"", " !important"}) {
+      const auto expected = ColorEngine::readCSSColor(value);
+      const std::string sheet = "--c: " + value + flags + ";";
+      if (!expected) {
+        EXPECT_THROW(read(sheet, Dialect::css), CSSError) << value;
+        continue;
+      }
+      const ImportResult result = read(sheet, Dialect::css);
+      ASSERT_EQ(result.palette.colors.size(), 1u) << value;
+      EXPECT_EQ(result.palette.colors[0].hex, ColorEngine::hex({expected->r, expected->g, expected->b, 1.0})) << value;
+      EXPECT_EQ(result.palette.colors[0].opacity, expected->a) << value;
+    }
+  }
+  for (const std::string name :
+       {"plain", "caf\xC3\xA9", "bad\xFF", "cut\xE2\x82", "\xF0\x9F\x8E\xA8-ink", "ab\xC3\xA9-longer-than-sixteen"}) {
+    const ImportResult result = read("--" + name + ": #123;", Dialect::css);
+    ASSERT_EQ(result.palette.colors.size(), 1u) << name;
+    EXPECT_EQ(result.palette.colors[0].name, platform::unicode::repairedUTF8(name)) << name;
   }
 }
 
