@@ -47,6 +47,8 @@ TEST(StreamedImport, TheColoursAreTheKeptOnes) {
       {"pal", "JASC-PAL\n0100\n3\n1 2 3\n250 251 252\n0 0 0\n", 1},
       {"pal", riff, SIZE_MAX},
       {"pal", riff, 1},
+      {"css", ":root { --a: #102030; --b: not-a-colour; --a: #FFFFFF; --caf\xC3\xA9: rgb(1 2 3 / 50%); }", SIZE_MAX},
+      {"scss", "$one: #abc;\n$two: #abcdef80;\n$three: #123;\n", 2},
   };
   for (const auto& file : files) {
     const ImportOptions held{.maximumColors = file.maximumColors};
@@ -74,8 +76,13 @@ TEST(StreamedImport, TheColoursAreTheKeptOnes) {
     const char* extension;
     std::string text;
   } refused[] = {
-      {"gpl", "GIMP Pal\n1 2 3\n"},          {"hex", "010203\nbad\n"},    {"hex", "\n \n"}, {"txt", "; no colours\n"},
-      {"pal", "JASC-PAL\n0100\n3\n1 2 3\n"}, {"pal", riff.substr(0, 28)},
+      {"gpl", "GIMP Pal\n1 2 3\n"},
+      {"hex", "010203\nbad\n"},
+      {"hex", "\n \n"},
+      {"txt", "; no colours\n"},
+      {"pal", "JASC-PAL\n0100\n3\n1 2 3\n"},
+      {"pal", riff.substr(0, 28)},
+      {"css", ":root { --a: none; }"},
   };
   for (const auto& file : refused) {
     RecordedStream stream;

@@ -12,6 +12,7 @@
 
 #include "vantel/core/color/color_text.hpp"
 #include "vantel/core/color/hex_form.hpp"
+#include "vantel/core/importers/color_stream.hpp"
 #include "vantel/core/importers/internal/chunked_list.hpp"
 #include "vantel/core/importers/internal/mapped_colors.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
@@ -401,20 +402,27 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, D
   }
   declared.finish();
   const auto imported = static_cast<std::int64_t>(declared.list().size());
-  // The palette's list is made once at its size rather than grown by moving
-  // colours.
+  if (imported == 0) throw CSSError(CSSError::noColors);
   const std::size_t kept = std::min<std::size_t>(declared.list().size(), options.maximumColors);
-  std::vector<PaletteColor> colors;
-  reserveMapped(colors, kept);
-  declared.list().forEach(kept, [&](const Declared& each) {
+  auto paletteColor = [](const Declared& each) {
     char hex[sizeof each.hex];
     std::memcpy(hex, &each.hex, sizeof hex);
-    colors.emplace_back(each.asciiName ? std::string(each.name()) : platform::unicode::repairedUTF8(each.name()),
+    return PaletteColor(each.asciiName ? std::string(each.name()) : platform::unicode::repairedUTF8(each.name()),
                         std::string_view(hex, 7), each.opacity, PaletteColorSpace::srgb);
-  });
-  if (imported == 0) throw CSSError(CSSError::noColors);
-  Palette palette(std::move(sourceName), std::move(colors));
-  return ImportResult{std::move(palette), "CSS", imported};
+  };
+  ImportResult result{Palette(std::move(sourceName)), "CSS", imported};
+  if (options.stream != nullptr) {
+    options.stream->begin(result);
+    declared.list().forEach(kept, [&](const Declared& each) { options.stream->color(paletteColor(each)); });
+    return result;
+  }
+  // The palette's list is made once at its size rather than grown by moving
+  // colours.
+  std::vector<PaletteColor> colors;
+  reserveMapped(colors, kept);
+  declared.list().forEach(kept, [&](const Declared& each) { colors.push_back(paletteColor(each)); });
+  result.palette.colors = std::move(colors);
+  return result;
 }
 
 }  // namespace vantel::CSSImporter

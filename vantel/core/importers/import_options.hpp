@@ -18,8 +18,8 @@ struct ImportOptions {
   /// Colours past this many are counted but not kept: a picture shows only
   /// the first few, and a small file can hold millions.
   std::size_t maximumColors = SIZE_MAX;
-  /// When set, the readers of GPL, HEX, Paint.NET and PAL files hand their
-  /// colours to it instead of keeping them.
+  /// When set, the readers of GPL, HEX, Paint.NET, PAL and CSS files hand
+  /// their colours to it instead of keeping them.
   ColorStream* stream = nullptr;
 };
 
