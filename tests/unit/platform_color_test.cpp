@@ -1,10 +1,12 @@
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "vantel/core/color/platform_color_bridge.hpp"
 #include "vantel/platform/color/appearance.hpp"
 #include "vantel/platform/color/color.hpp"
+#include "vantel/platform/color/internal/color_profile.hpp"
 
 using namespace vantel;
 using platform::Color;
@@ -33,6 +35,28 @@ TEST(PlatformColor, ConvertsBetweenRGBSpacesKeepingTheAppearance) {
   EXPECT_NEAR(back[0], 1, 1e-6);
   EXPECT_NEAR(back[1], 0.5, 1e-6);
   EXPECT_NEAR(back[2], 0, 1e-6);
+}
+
+// The linear twins' curves are evaluated without pow; they and their
+// reverses must give what Little CMS's own gamma 1 curve gives for every
+// value a transform passes, outside 0 to 1 too.
+TEST(PlatformColor, LinearTwinCurvesAreLittleCMSsGammaOne) {
+  cmsToneCurve* own = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* ownReverse = cmsReverseToneCurve(own);
+  const float values[] = {-1e30f, -3,   -0.25f, -1e-30f, 0,    1e-38f, 1e-7f,
+                          0.2f,   0.5f, 0.999f, 1,       1.7f, 1e20f,  std::numeric_limits<float>::infinity()};
+  for (const ColorSpace* space : {&ColorSpace::sRGB(), &ColorSpace::displayP3(), &ColorSpace::genericRGB()}) {
+    auto* twin = static_cast<cmsToneCurve*>(cmsReadTag(space->profile()->linearHandle(), cmsSigGreenTRCTag));
+    ASSERT_NE(twin, nullptr);
+    cmsToneCurve* reverse = cmsReverseToneCurve(twin);
+    for (const float v : values) {
+      EXPECT_EQ(cmsEvalToneCurveFloat(twin, v), cmsEvalToneCurveFloat(own, v)) << v;
+      EXPECT_EQ(cmsEvalToneCurveFloat(reverse, v), cmsEvalToneCurveFloat(ownReverse, v)) << v;
+    }
+    cmsFreeToneCurve(reverse);
+  }
+  cmsFreeToneCurve(ownReverse);
+  cmsFreeToneCurve(own);
 }
 
 TEST(PlatformColor, GenericRGBIsNotSRGB) {

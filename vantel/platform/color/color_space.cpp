@@ -2,6 +2,8 @@
 
 #include "vantel/platform/color/internal/color_profile.hpp"
 
+#include <lcms2_plugin.h>
+
 #include <cmath>
 
 namespace vantel::platform {
@@ -18,11 +20,31 @@ constexpr cmsCIExyY d65{0.3127, 0.3290, 1.0};
 cmsToneCurve* srgbToneCurve() { return cmsBuildParametricToneCurve(nullptr, 4, srgbCurve); }
 cmsToneCurve* gammaCurve(double gamma) { return cmsBuildGamma(nullptr, gamma); }
 
-cmsHPROFILE rgbProfile(const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve) {
+cmsHPROFILE rgbProfile(const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve, cmsContext context = nullptr) {
   cmsToneCurve* curves[3] = {curve, curve, curve};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &primaries, curves);
+  cmsHPROFILE profile = cmsCreateRGBProfileTHR(context, &d65, &primaries, curves);
   cmsFreeToneCurve(curve);
   return profile;
+}
+
+// Little CMS evaluates a gamma curve (ICC parametric type 1) with pow, and
+// a transform reverses each curve of its output profile by sampling the
+// reverse 4,096 times: about 1 million instructions a curve. The linear
+// twins' curves, of gamma 1, are evaluated in a context of their own as the
+// identity, which is what Little CMS makes of them: pow(x, 1) is x (checked
+// for every float, which is what a transform's stages pass, and for the
+// samples), and negative values pass a curve of gamma 1 unchanged.
+cmsFloat64Number gammaCurves(cmsInt32Number type, const cmsFloat64Number params[10], cmsFloat64Number x) {
+  if (params[0] == 1) return x;
+  if (x < 0) return 0;  // no other gamma is made in the context
+  return std::pow(x, type > 0 ? params[0] : 1 / params[0]);
+}
+
+cmsContext linearContext() {
+  static cmsPluginParametricCurves plugin{
+      {cmsPluginMagicNumber, 2000, cmsPluginParametricCurveSig, nullptr}, 1, {1}, {1}, gammaCurves};
+  static const cmsContext context = cmsCreateContext(&plugin, nullptr);
+  return context;
 }
 
 // A built-in RGB space: the profile Little CMS converts with, and a twin with
@@ -34,7 +56,11 @@ std::shared_ptr<const ColorSpace::Profile> builtInRGB(const cmsCIExyYTRIPLE& pri
         return rgbProfile(primaries,
                           curve.kind == TransferCurve::Kind::srgb ? srgbToneCurve() : gammaCurve(curve.gamma));
       },
-      Model::rgb, [primaries] { return rgbProfile(primaries, gammaCurve(1.0)); });
+      Model::rgb,
+      [primaries] {
+        const cmsContext context = linearContext();
+        return rgbProfile(primaries, cmsBuildGamma(context, 1.0), context);
+      });
   profile->curve = curve;
   return profile;
 }
