@@ -94,7 +94,7 @@ bool eastAsian(char32_t scalar) {
 // Whether a font holds a character of eastAsianRanges, read page by page
 // (256 characters a page) from the first page at or after the ranges' start,
 // which fontconfig finds by a binary search, so a font costs its pages in
-// the ranges, not the ranges nor the pages before them.
+// the ranges, not the ranges nor the pages outside them.
 bool holdsEastAsian(const FcCharSet* charSet) {
   FcChar32 map[FC_CHARSET_MAP_SIZE];
   FcChar32 next = eastAsianRanges[0].first & ~FcChar32{0xFF};
@@ -111,6 +111,13 @@ bool holdsEastAsian(const FcCharSet* charSet) {
         if ((map[word] & mask) != 0) return true;
       }
     }
+    // Pages between the ranges are not read: the next page is the first at
+    // or after the start of the next range it may be in.
+    for (const Range& range : eastAsianRanges)
+      if (range.last >= next) {
+        next = std::max(next, range.first & ~FcChar32{0xFF});
+        break;
+      }
   }
   return false;
 }
