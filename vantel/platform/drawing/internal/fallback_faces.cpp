@@ -193,6 +193,21 @@ std::unique_ptr<FcFontSet, FontSetDestroy> fontsWhere(FcConfig* config, Keep kee
   return kept;
 }
 
+// Whether fontconfig may take two family names for one: it compares them
+// without spaces and case. A name with a byte past ASCII, which its case
+// folding may bring to ASCII, may always be the same.
+bool maySameFamily(const char* a, const char* b) {
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+  for (;; ++a, ++b) {
+    while (*a == ' ') ++a;
+    while (*b == ' ') ++b;
+    const auto x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+    if (x >= 0x80 || y >= 0x80) return true;
+    if (lower(x) != lower(y)) return false;
+    if (x == 0) return true;
+  }
+}
+
 // The fonts both searches start from, picked out in one pass over all fonts
 // (each font's pattern is read once): those whose family may be the
 // system family, and those HarfBuzz can shape that hold a character of
@@ -202,8 +217,6 @@ struct FontScan {
   std::string family;
   std::unique_ptr<FcFontSet, FontSetDestroy> ofFamily, eastAsian;
 };
-
-bool maySameFamily(const char* a, const char* b);
 
 // The font's first value of `object`, and an iterator on its values.
 bool find(FcPattern* font, const char* object, FcPatternIter& iter, FcValue& value) {
@@ -219,8 +232,7 @@ const FontScan& scanFonts(FcConfig* config, const char* family) {
   scan.ofFamily.reset(FcFontSetCreate());
   if (eastAsianToo) scan.eastAsian.reset(FcFontSetCreate());
   const auto keep = [](FcFontSet* set, FcPattern* font) {
-    FcPatternReference(font);
-    FcFontSetAdd(set, font);
+    if (set != nullptr && FcFontSetAdd(set, font)) FcPatternReference(font);
   };
   for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
     FcFontSet* fonts = FcConfigGetFonts(config, name);
@@ -248,21 +260,6 @@ const FontScan& scanFonts(FcConfig* config, const char* family) {
   return scan;
 }
 
-// Whether fontconfig may take two family names for one: it compares them
-// without spaces and case. A name with a byte past ASCII, which its case
-// folding may bring to ASCII, may always be the same.
-bool maySameFamily(const char* a, const char* b) {
-  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
-  for (;; ++a, ++b) {
-    while (*a == ' ') ++a;
-    while (*b == ' ') ++b;
-    const auto x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-    if (x >= 0x80 || y >= 0x80) return true;
-    if (lower(x) != lower(y)) return false;
-    if (x == 0) return true;
-  }
-}
-
 // The fonts among which the match is, when they can be told without
 // scoring every font: fontconfig ranks fonts first by file, format,
 // variable, scalable, colour, foundry and character set, then by the
@@ -285,7 +282,7 @@ FcFontSet* matchCandidates(FcConfig* config, FcPattern* pattern) {
       binding != FcValueBindingStrong)
     return nullptr;
   FcFontSet* fonts = scanFonts(config, reinterpret_cast<const char*>(value.u.s)).ofFamily.get();
-  return fonts->nfont != 0 ? fonts : nullptr;
+  return fonts != nullptr && fonts->nfont != 0 ? fonts : nullptr;
 }
 
 Fontset makeFontset(bool bold, int scale) {
