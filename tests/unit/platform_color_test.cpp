@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +14,7 @@
 #include "vantel/core/color/platform_color_bridge.hpp"
 #include "vantel/platform/color/appearance.hpp"
 #include "vantel/platform/color/color.hpp"
+#include "vantel/platform/color/internal/color_profile.hpp"
 
 using namespace vantel;
 using platform::Color;
@@ -89,6 +94,57 @@ TEST(PlatformColor, SRGBBytesAreThoseOfTheFullConversion) {
     }
   }
   EXPECT_FALSE(Color::catalogColor("c", "n").sRGBBytes());
+}
+
+// The built-in spaces' gamma 1 and sRGB curves are evaluated in a context
+// of their own; they and their reverses must give what Little CMS's own
+// curves give, for every value a transform passes (outside 0 to 1 too) and
+// in their 16-bit tables.
+TEST(PlatformColor, BuiltInCurvesAreLittleCMSsOwn) {
+  constexpr double srgb[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+  std::vector<float> values = {
+      -1e30f,   -3,   -0.25f, -1e-30f, 0, 1e-38f, 1e-7f, 0.0031308f,
+      0.04045f, 0.2f, 0.5f,   0.999f,  1, 1.7f,   1e20f, std::numeric_limits<float>::infinity()};
+  for (int i = 0; i < 4096; ++i) values.push_back(static_cast<float>(i / 4095.0));
+  std::uint32_t state = 12345;  // values of every exponent, both signs
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    float value = 0;
+    const std::uint32_t bits = state & 0xBFFFFFFFu;  // finite
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+  }
+  struct Case {
+    const char* name;
+    cmsHPROFILE profile;
+    cmsTagSignature tag;
+    cmsToneCurve* own;
+  };
+  const Case cases[] = {
+      {"linear twin", ColorSpace::genericRGB().profile()->linearHandle(), cmsSigGreenTRCTag,
+       cmsBuildGamma(nullptr, 1.0)},
+      {"sRGB", ColorSpace::sRGB().profile()->handle(), cmsSigRedTRCTag, cmsBuildParametricToneCurve(nullptr, 4, srgb)},
+      {"device grey", ColorSpace::deviceGray().profile()->handle(), cmsSigGrayTRCTag,
+       cmsBuildParametricToneCurve(nullptr, 4, srgb)},
+  };
+  for (const Case& c : cases) {
+    auto* curve = static_cast<cmsToneCurve*>(cmsReadTag(c.profile, c.tag));
+    ASSERT_NE(curve, nullptr) << c.name;
+    cmsToneCurve* reverse = cmsReverseToneCurve(curve);
+    cmsToneCurve* ownReverse = cmsReverseToneCurve(c.own);
+    for (const auto& [made, own] : {std::pair{curve, c.own}, std::pair{reverse, ownReverse}}) {
+      for (const float v : values)
+        ASSERT_EQ(cmsEvalToneCurveFloat(made, v), cmsEvalToneCurveFloat(own, v)) << c.name << " " << v;
+      const cmsUInt32Number entries = cmsGetToneCurveEstimatedTableEntries(made);
+      ASSERT_EQ(entries, cmsGetToneCurveEstimatedTableEntries(own)) << c.name;
+      EXPECT_TRUE(std::equal(cmsGetToneCurveEstimatedTable(made), cmsGetToneCurveEstimatedTable(made) + entries,
+                             cmsGetToneCurveEstimatedTable(own)))
+          << c.name;
+    }
+    cmsFreeToneCurve(ownReverse);
+    cmsFreeToneCurve(reverse);
+    cmsFreeToneCurve(c.own);
+  }
 }
 
 TEST(PlatformColor, GenericRGBIsNotSRGB) {

@@ -2,7 +2,12 @@
 
 #include "vantel/platform/color/internal/color_profile.hpp"
 
+#include <lcms2_plugin.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 
 namespace vantel::platform {
 namespace {
@@ -15,15 +20,79 @@ constexpr cmsFloat64Number srgbCurve[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.
 // D65 in xyY, CIE 15: x 0.3127, y 0.3290.
 constexpr cmsCIExyY d65{0.3127, 0.3290, 1.0};
 
-cmsToneCurve* srgbToneCurve() { return cmsBuildParametricToneCurve(nullptr, 4, srgbCurve); }
 cmsToneCurve* gammaCurve(double gamma) { return cmsBuildGamma(nullptr, gamma); }
 
-cmsHPROFILE rgbProfile(const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve) {
+cmsHPROFILE rgbProfile(const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve, cmsContext context = nullptr) {
   cmsToneCurve* curves[3] = {curve, curve, curve};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &primaries, curves);
+  cmsHPROFILE profile = cmsCreateRGBProfileTHR(context, &d65, &primaries, curves);
   cmsFreeToneCurve(curve);
   return profile;
 }
+
+// Little CMS samples every parametric curve it makes 4,096 times, and a
+// transform makes the reverse of each curve of its output profile: with
+// pow, about 1 million instructions a curve, 1.7 million for the reverse
+// sRGB curve (two pows a value). The built-in spaces' gamma 1 and sRGB
+// curves are made in a context of their own that evaluates them as Little
+// CMS does, operation for operation (so each value is the same double),
+// but gamma 1 as the identity (pow(x, 1) is x: checked for every float,
+// which is what a transform's stages pass, and for the samples) and the
+// reverse sRGB curve's samples, the same for each of a profile's three
+// curves, worked out once.
+cmsFloat64Number reverseSRGB(const cmsFloat64Number p[10], cmsFloat64Number threshold, cmsFloat64Number x) {
+  return x >= threshold ? (std::pow(x, 1.0 / p[0]) - p[2]) / p[1] : x / p[3];
+}
+
+cmsFloat64Number reverseThreshold(const cmsFloat64Number p[10]) {
+  const cmsFloat64Number e = p[1] * p[4] + p[2];
+  return e < 0 ? 0 : std::pow(e, p[0]);
+}
+
+constexpr int curveSamples = 4096;  // Little CMS's table of a parametric curve
+
+const std::array<cmsFloat64Number, curveSamples>& reverseSRGBSamples() {
+  static const auto samples = [] {
+    std::array<cmsFloat64Number, curveSamples> made{};
+    const cmsFloat64Number threshold = reverseThreshold(srgbCurve);
+    for (int i = 0; i < curveSamples; ++i)
+      made[static_cast<std::size_t>(i)] =
+          reverseSRGB(srgbCurve, threshold, static_cast<cmsFloat64Number>(i) / (curveSamples - 1));
+    return made;
+  }();
+  return samples;
+}
+
+cmsFloat64Number builtInCurves(cmsInt32Number type, const cmsFloat64Number p[10], cmsFloat64Number x) {
+  switch (type) {
+    case 1:
+    case -1:
+      if (x < 0) return std::fabs(p[0] - 1) < 0.0001 ? x : 0;
+      if (p[0] == 1) return x;
+      return type > 0 ? std::pow(x, p[0]) : std::pow(x, 1 / p[0]);
+    case 4:
+      if (x >= p[4]) {
+        const cmsFloat64Number e = p[1] * x + p[2];
+        return e > 0 ? std::pow(e, p[0]) : 0;
+      }
+      return x * p[3];
+    case -4:
+      if (std::equal(p, p + std::size(srgbCurve), srgbCurve) && x >= 0 && x <= 1) {
+        const auto i = static_cast<std::size_t>(x * (curveSamples - 1) + 0.5);
+        if (static_cast<cmsFloat64Number>(i) / (curveSamples - 1) == x) return reverseSRGBSamples()[i];
+      }
+      return reverseSRGB(p, reverseThreshold(p), x);
+    default: return 0;  // no other type is made in the context
+  }
+}
+
+cmsContext builtInContext() {
+  static cmsPluginParametricCurves plugin{
+      {cmsPluginMagicNumber, 2000, cmsPluginParametricCurveSig, nullptr}, 2, {1, 4}, {1, 5}, builtInCurves};
+  static const cmsContext context = cmsCreateContext(&plugin, nullptr);
+  return context;
+}
+
+cmsToneCurve* srgbToneCurve() { return cmsBuildParametricToneCurve(builtInContext(), 4, srgbCurve); }
 
 // A built-in RGB space: the profile Little CMS converts with, and a twin with
 // linear curves through which conversions between built-in spaces run with
@@ -31,20 +100,24 @@ cmsHPROFILE rgbProfile(const cmsCIExyYTRIPLE& primaries, cmsToneCurve* curve) {
 std::shared_ptr<const ColorSpace::Profile> builtInRGB(const cmsCIExyYTRIPLE& primaries, TransferCurve curve) {
   auto profile = std::make_shared<ColorSpace::Profile>(
       [primaries, curve] {
-        return rgbProfile(primaries,
-                          curve.kind == TransferCurve::Kind::srgb ? srgbToneCurve() : gammaCurve(curve.gamma));
+        return curve.kind == TransferCurve::Kind::srgb ? rgbProfile(primaries, srgbToneCurve(), builtInContext())
+                                                       : rgbProfile(primaries, gammaCurve(curve.gamma));
       },
-      Model::rgb, [primaries] { return rgbProfile(primaries, gammaCurve(1.0)); });
+      Model::rgb,
+      [primaries] {
+        const cmsContext context = builtInContext();
+        return rgbProfile(primaries, cmsBuildGamma(context, 1.0), context);
+      });
   profile->curve = curve;
   return profile;
 }
 
-// A built-in grey space whose curve `makeCurve` makes.
-std::shared_ptr<const ColorSpace::Profile> builtInGray(cmsToneCurve* (*makeCurve)()) {
+// A built-in grey space with the sRGB curve, or a gamma curve.
+std::shared_ptr<const ColorSpace::Profile> builtInGray(std::optional<double> gamma) {
   return std::make_shared<const ColorSpace::Profile>(
-      [makeCurve] {
-        cmsToneCurve* curve = makeCurve();
-        cmsHPROFILE profile = cmsCreateGrayProfile(&d65, curve);
+      [gamma] {
+        cmsToneCurve* curve = gamma ? gammaCurve(*gamma) : srgbToneCurve();
+        cmsHPROFILE profile = cmsCreateGrayProfileTHR(gamma ? nullptr : builtInContext(), &d65, curve);
         cmsFreeToneCurve(curve);
         return profile;
       },
@@ -102,12 +175,12 @@ const ColorSpace& ColorSpace::deviceRGB() {
 }
 
 const ColorSpace& ColorSpace::genericGray() {
-  static const ColorSpace space(Kind::genericGray, builtInGray([] { return gammaCurve(1.8); }));
+  static const ColorSpace space(Kind::genericGray, builtInGray(1.8));
   return space;
 }
 
 const ColorSpace& ColorSpace::deviceGray() {
-  static const ColorSpace space(Kind::deviceGray, builtInGray(srgbToneCurve));
+  static const ColorSpace space(Kind::deviceGray, builtInGray(std::nullopt));
   return space;
 }
 

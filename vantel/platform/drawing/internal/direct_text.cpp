@@ -8,6 +8,7 @@
 #include <hb.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstring>
@@ -186,6 +187,45 @@ struct Shaper {
   hb_language_t language = nullptr;
   int scale = 0;
   bool bold = false;
+  // A text of several items: each item's baseline for the baseline of
+  // each item's script, worked out once (HarfBuzz takes a thousand
+  // instructions or more for one) rather than for each line wrapping
+  // tries.
+  struct Baseline {
+    std::size_t item;
+    hb_ot_layout_baseline_tag_t tag;
+    hb_position_t position;
+  };
+  std::vector<Baseline> baselines;
+
+  void placeBaselines() {
+    if (items.size() < 2) return;
+    std::vector<hb_ot_layout_baseline_tag_t> tags;
+    for (const Item& item : items) {
+      const hb_ot_layout_baseline_tag_t tag = hb_ot_layout_get_horizontal_baseline_tag_for_script(item.script);
+      if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+    }
+    for (std::size_t n = 0; n < items.size(); ++n) {
+      hb_tag_t scriptTags[HB_OT_MAX_TAGS_PER_SCRIPT], languageTags[HB_OT_MAX_TAGS_PER_LANGUAGE];
+      unsigned scriptCount = HB_OT_MAX_TAGS_PER_SCRIPT, languageCount = HB_OT_MAX_TAGS_PER_LANGUAGE;
+      hb_ot_tags_from_script_and_language(items[n].script, language, &scriptCount, scriptTags, &languageCount,
+                                          languageTags);
+      const hb_tag_t scriptTag = scriptCount > 0 ? scriptTags[scriptCount - 1] : HB_OT_TAG_DEFAULT_SCRIPT;
+      const hb_tag_t languageTag = languageCount > 0 ? languageTags[languageCount - 1] : HB_OT_TAG_DEFAULT_LANGUAGE;
+      for (const hb_ot_layout_baseline_tag_t tag : tags) {
+        hb_position_t position = 0;
+        hb_ot_layout_get_baseline_with_fallback(fontOf(items[n].face), tag, HB_DIRECTION_LTR, scriptTag, languageTag,
+                                                &position);
+        baselines.push_back(Baseline{n, tag, position});
+      }
+    }
+  }
+
+  hb_position_t baselineOf(std::size_t item, hb_ot_layout_baseline_tag_t tag) const {
+    for (const Baseline& baseline : baselines)
+      if (baseline.item == item && baseline.tag == tag) return baseline.position;
+    return 0;
+  }
 
   hb_font_t* fontOf(std::uint16_t id) const {
     for (const auto& [face, font] : fonts)
@@ -217,7 +257,8 @@ struct Shaper {
     hb_position_t baseline = 0;
     bool first = true;
     std::uint16_t run = 0;
-    for (const Item& item : items) {
+    for (std::size_t n = 0; n < items.size(); ++n) {
+      const Item& item = items[n];
       const std::size_t from = std::max(begin, item.begin), to = std::min(end, item.end);
       if (from >= to) continue;
       hb_font_t* font = fontOf(item.face);
@@ -226,15 +267,8 @@ struct Shaper {
       // A text of one item has nothing to align.
       hb_position_t runBaseline = 0;
       if (items.size() > 1) {
-        hb_tag_t scriptTags[HB_OT_MAX_TAGS_PER_SCRIPT], languageTags[HB_OT_MAX_TAGS_PER_LANGUAGE];
-        unsigned scriptCount = HB_OT_MAX_TAGS_PER_SCRIPT, languageCount = HB_OT_MAX_TAGS_PER_LANGUAGE;
-        hb_ot_tags_from_script_and_language(item.script, language, &scriptCount, scriptTags, &languageCount,
-                                            languageTags);
-        const hb_tag_t scriptTag = scriptCount > 0 ? scriptTags[scriptCount - 1] : HB_OT_TAG_DEFAULT_SCRIPT;
-        const hb_tag_t languageTag = languageCount > 0 ? languageTags[languageCount - 1] : HB_OT_TAG_DEFAULT_LANGUAGE;
         if (first) baselineTag = hb_ot_layout_get_horizontal_baseline_tag_for_script(item.script);
-        hb_ot_layout_get_baseline_with_fallback(font, baselineTag, HB_DIRECTION_LTR, scriptTag, languageTag,
-                                                &runBaseline);
+        runBaseline = baselineOf(n, baselineTag);
       }
       if (first) baseline = runBaseline;
       first = false;
@@ -492,6 +526,7 @@ std::optional<Shaper> shaperFor(std::string_view text, const Font& font) {
   for (const Item& item : *items)
     if (!shaper.addFont(item.face)) return std::nullopt;
   shaper.items = std::move(*items);
+  shaper.placeBaselines();
   return shaper;
 }
 

@@ -92,20 +92,32 @@ bool eastAsian(char32_t scalar) {
 }
 
 // Whether a font holds a character of eastAsianRanges, read page by page
-// (256 characters a page), so a font costs its pages, not the ranges.
+// (256 characters a page) from the first page at or after the ranges' start,
+// which fontconfig finds by a binary search, so a font costs its pages in
+// the ranges, not the ranges nor the pages outside them.
 bool holdsEastAsian(const FcCharSet* charSet) {
   FcChar32 map[FC_CHARSET_MAP_SIZE];
-  FcChar32 next = 0;
-  for (FcChar32 base = FcCharSetFirstPage(charSet, map, &next); base != FC_CHARSET_DONE;
+  FcChar32 next = eastAsianRanges[0].first & ~FcChar32{0xFF};
+  for (FcChar32 base = FcCharSetNextPage(charSet, map, &next); base != FC_CHARSET_DONE;
        base = FcCharSetNextPage(charSet, map, &next)) {
-    if (base + 255 < eastAsianRanges[0].first) continue;
     if (base > eastAsianRanges[std::size(eastAsianRanges) - 1].last) return false;
     for (const Range& range : eastAsianRanges) {
       if (range.last < base || range.first > base + 255) continue;
       const FcChar32 from = std::max(range.first, base) - base, to = std::min(range.last, base + 255) - base;
-      for (FcChar32 bit = from; bit <= to; ++bit)
-        if ((map[bit / 32] >> (bit % 32)) & 1) return true;
+      for (FcChar32 word = from / 32; word <= to / 32; ++word) {
+        FcChar32 mask = ~FcChar32{0};
+        if (word == from / 32) mask &= ~FcChar32{0} << (from % 32);
+        if (word == to / 32) mask &= ~FcChar32{0} >> (31 - to % 32);
+        if ((map[word] & mask) != 0) return true;
+      }
     }
+    // Pages between the ranges are not read: the next page is the first at
+    // or after the start of the next range it may be in.
+    for (const Range& range : eastAsianRanges)
+      if (range.last >= next) {
+        next = std::max(next, range.first & ~FcChar32{0xFF});
+        break;
+      }
   }
   return false;
 }
@@ -196,6 +208,58 @@ bool maySameFamily(const char* a, const char* b) {
   }
 }
 
+// The fonts both searches start from, picked out in one pass over all fonts
+// (each font's pattern is read once): those whose family may be the
+// system family, and those HarfBuzz can shape that hold a character of
+// eastAsianRanges, each in the fonts' order, referenced. Kept for the
+// process: the configuration never changes.
+struct FontScan {
+  std::string family;
+  std::unique_ptr<FcFontSet, FontSetDestroy> ofFamily, eastAsian;
+};
+
+// The font's first value of `object`, and an iterator on its values.
+bool find(FcPattern* font, const char* object, FcPatternIter& iter, FcValue& value) {
+  return FcPatternFindIter(font, &iter, object) &&
+         FcPatternIterGetValue(font, &iter, 0, &value, nullptr) == FcResultMatch;
+}
+
+const FontScan& scanFonts(FcConfig* config, const char* family) {
+  static FontScan scan;
+  if (scan.ofFamily && scan.family == family) return scan;
+  const bool eastAsianToo = !scan.eastAsian;
+  scan.family = family;
+  scan.ofFamily.reset(FcFontSetCreate());
+  if (eastAsianToo) scan.eastAsian.reset(FcFontSetCreate());
+  const auto keep = [](FcFontSet* set, FcPattern* font) {
+    if (set != nullptr && FcFontSetAdd(set, font)) FcPatternReference(font);
+  };
+  for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
+    FcFontSet* fonts = FcConfigGetFonts(config, name);
+    if (fonts == nullptr) continue;
+    for (int i = 0; i < fonts->nfont; ++i) {
+      FcPattern* font = fonts->fonts[i];
+      FcPatternIter iter;
+      FcValue value;
+      // As FcPatternGetString reads them: the names up to the first that is
+      // not a string.
+      if (find(font, FC_FAMILY, iter, value)) {
+        for (int n = 1; value.type == FcTypeString; ++n) {
+          if (maySameFamily(family, reinterpret_cast<const char*>(value.u.s))) {
+            keep(scan.ofFamily.get(), font);
+            break;
+          }
+          if (FcPatternIterGetValue(font, &iter, n, &value, nullptr) != FcResultMatch) break;
+        }
+      }
+      if (eastAsianToo && find(font, FC_CHARSET, iter, value) && value.type == FcTypeCharSet &&
+          holdsEastAsian(value.u.c) && sfnt(font))
+        keep(scan.eastAsian.get(), font);
+    }
+  }
+  return scan;
+}
+
 // The fonts among which the match is, when they can be told without
 // scoring every font: fontconfig ranks fonts first by file, format,
 // variable, scalable, colour, foundry and character set, then by the
@@ -204,7 +268,7 @@ bool maySameFamily(const char* a, const char* b) {
 // every font of that family before every other, so when one is installed
 // the match is the first best of them, in the fonts' order as fontconfig
 // keeps it. Nothing otherwise.
-std::unique_ptr<FcFontSet, FontSetDestroy> matchCandidates(FcConfig* config, FcPattern* pattern) {
+FcFontSet* matchCandidates(FcConfig* config, FcPattern* pattern) {
   FcValue value;
   for (const char* object : {FC_FILE, FC_FONTFORMAT, FC_SCALABLE, FC_COLOR, FC_FOUNDRY, FC_CHARSET})
     if (FcPatternGet(pattern, object, 0, &value) != FcResultNoMatch) return nullptr;
@@ -217,15 +281,8 @@ std::unique_ptr<FcFontSet, FontSetDestroy> matchCandidates(FcConfig* config, FcP
   if (FcPatternGetWithBinding(pattern, FC_FAMILY, 0, &value, &binding) != FcResultMatch || value.type != FcTypeString ||
       binding != FcValueBindingStrong)
     return nullptr;
-  const char* family = reinterpret_cast<const char*>(value.u.s);
-  auto fonts = fontsWhere(config, [family](FcPattern* font) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-      if (maySameFamily(family, reinterpret_cast<const char*>(name))) return true;
-    return false;
-  });
-  if (fonts->nfont == 0) return nullptr;
-  return fonts;
+  FcFontSet* fonts = scanFonts(config, reinterpret_cast<const char*>(value.u.s)).ofFamily.get();
+  return fonts != nullptr && fonts->nfont != 0 ? fonts : nullptr;
 }
 
 Fontset makeFontset(bool bold, int scale) {
@@ -239,9 +296,8 @@ Fontset makeFontset(bool bold, int scale) {
   int count = 0;
   for (FcFontSet* fonts : sets)
     if (fonts != nullptr) sets[count++] = fonts;
-  const auto family = matchCandidates(config, set.pattern.get());
-  if (family) {
-    sets[0] = family.get();
+  if (FcFontSet* family = matchCandidates(config, set.pattern.get())) {
+    sets[0] = family;
     count = 1;
   }
   FcResult result = FcResultNoMatch;
@@ -304,12 +360,10 @@ Candidates* candidatesFor(Fontset& set, char32_t scalar) {
   if (!set.eastAsian.made) {
     // The match, looked at first, may be among them too: it lacks the
     // scalars looked for, so its place does not matter.
-    auto fonts = fontsWhere(configuration(), [](FcPattern* font) {
-      FcCharSet* charSet = nullptr;
-      return FcPatternGetCharSet(font, FC_CHARSET, 0, &charSet) == FcResultMatch && holdsEastAsian(charSet) &&
-             sfnt(font);
-    });
-    makeCandidates(set, set.eastAsian, fonts.get(), false);
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(set.pattern.get(), FC_FAMILY, 0, &family) != FcResultMatch) return nullptr;
+    makeCandidates(set, set.eastAsian,
+                   scanFonts(configuration(), reinterpret_cast<const char*>(family)).eastAsian.get(), false);
   }
   return set.eastAsian.usable ? &set.eastAsian : nullptr;
 }
