@@ -12,9 +12,8 @@
 
 #include "vantel/core/color/color_text.hpp"
 #include "vantel/core/color/hex_form.hpp"
-#include "vantel/core/importers/color_stream.hpp"
 #include "vantel/core/importers/internal/chunked_list.hpp"
-#include "vantel/core/importers/internal/mapped_colors.hpp"
+#include "vantel/core/importers/internal/handed_colors.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/foundation/mapped_pages.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
@@ -411,18 +410,12 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, D
                         std::string_view(hex, 7), each.opacity, PaletteColorSpace::srgb);
   };
   ImportResult result{Palette(std::move(sourceName)), "CSS", imported};
-  if (options.stream != nullptr) {
-    options.stream->begin(result);
-    declared.list().forEach(kept, [&](const Declared& each) { options.stream->color(paletteColor(each)); });
-    return result;
-  }
-  // The palette's list is made once at its size rather than grown by moving
-  // colours.
-  std::vector<PaletteColor> colors;
-  reserveMapped(colors, kept);
-  declared.list().forEach(kept, [&](const Declared& each) { colors.push_back(paletteColor(each)); });
-  result.palette.colors = std::move(colors);
-  return result;
+  return withColors(
+      std::move(result), kept,
+      [&](auto&& onColor) {
+        declared.list().forEach(kept, [&](const Declared& each) { onColor(paletteColor(each)); });
+      },
+      options);
 }
 
 }  // namespace vantel::CSSImporter

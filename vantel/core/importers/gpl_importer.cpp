@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "vantel/core/color/hex_form.hpp"
-#include "vantel/core/importers/color_stream.hpp"
 #include "vantel/core/importers/internal/line_reader.hpp"
-#include "vantel/core/importers/internal/mapped_colors.hpp"
+#include "vantel/core/importers/internal/handed_colors.hpp"
 #include "vantel/platform/foundation/file_io.hpp"
 #include "vantel/platform/unicode/unicode_text.hpp"
 
@@ -149,21 +148,15 @@ ImportResult importPalette(const platform::Data& data, std::string sourceName, c
     return PaletteColor(colorName(line), hexText(line), line.alpha / 255.0, PaletteColorSpace::srgb);
   };
   ImportResult result{Palette(std::move(sourceName)), "GPL", static_cast<std::int64_t>(count)};
-  std::size_t made = 0;
-  if (options.stream != nullptr) {
-    options.stream->begin(result);
-    walk(body, [&](const ColorLine& line) {
-      if (made++ < kept) options.stream->color(color(line));
-    });
-    return result;
-  }
-  std::vector<PaletteColor> colors;
-  reserveMapped(colors, kept);
-  walk(body, [&](const ColorLine& line) {
-    if (colors.size() < kept) colors.push_back(color(line));
-  });
-  result.palette.colors = std::move(colors);
-  return result;
+  return withColors(
+      std::move(result), kept,
+      [&](auto&& onColor) {
+        std::size_t made = 0;
+        walk(body, [&](const ColorLine& line) {
+          if (made++ < kept) onColor(color(line));
+        });
+      },
+      options);
 }
 
 }  // namespace vantel::GPLImporter

@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "vantel/core/importers/color_stream.hpp"
-#include "vantel/core/importers/import_options.hpp"
-#include "vantel/core/importers/import_result.hpp"
-#include "vantel/core/importers/internal/mapped_colors.hpp"
+#include "vantel/core/importers/internal/handed_colors.hpp"
 #include "vantel/core/importers/internal/rgb_bytes.hpp"
 #include "vantel/core/model/palette_color.hpp"
 #include "vantel/platform/foundation/data.hpp"
@@ -42,21 +40,16 @@ std::vector<Line> keptLines(std::string_view text, std::size_t shortestLine, Wal
   return kept;
 }
 
-/// `result` with the colours `color` makes of the kept values: in its
-/// palette, or handed to the options' stream one by one, never all held.
+/// `result` with the colours `color` makes of the kept values (`withColors`).
 template <typename Line, typename MakeColor>
 ImportResult withColors(ImportResult result, const std::vector<Line>& kept, MakeColor&& color,
                         const ImportOptions& options) {
-  if (options.stream != nullptr) {
-    options.stream->begin(result);
-    for (const Line& line : kept) options.stream->color(color(line));
-    return result;
-  }
-  std::vector<PaletteColor> colors;
-  reserveMapped(colors, kept.size());
-  for (const Line& line : kept) colors.push_back(color(line));
-  result.palette.colors = std::move(colors);
-  return result;
+  return withColors(
+      std::move(result), kept.size(),
+      [&](auto&& onColor) {
+        for (const Line& line : kept) onColor(color(line));
+      },
+      options);
 }
 
 }  // namespace vantel
